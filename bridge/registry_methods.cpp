@@ -1,0 +1,2 @@
+// Placeholder until the registry methods are written.
+#include "native_methods.h"

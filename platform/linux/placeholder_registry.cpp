@@ -1,0 +1,19 @@
+// Temporary: every stand-in answers "not implemented" until it is written.
+#include <cerrno>
+#include <cstdlib>
+
+#include "target.h"
+
+namespace target {
+LONG RegConnectRegistryA(LPCSTR, HKEY, PHKEY) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegOpenKeyExA(HKEY, LPCSTR, DWORD, REGSAM, PHKEY) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegCreateKeyExA(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegQueryValueExA(HKEY, LPCSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegSetValueExA(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegEnumKeyA(HKEY, DWORD, LPSTR, DWORD) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegEnumValueA(HKEY, DWORD, LPSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegDeleteKeyA(HKEY, LPCSTR) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegDeleteValueA(HKEY, LPCSTR) { return ERROR_CALL_NOT_IMPLEMENTED; }
+LONG RegCloseKey(HKEY) { return ERROR_CALL_NOT_IMPLEMENTED; }
+BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR, DWORD) { return FALSE; }
+}  // namespace target

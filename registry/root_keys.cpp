@@ -1,0 +1,58 @@
+// Root-key resolution, the remote connection, the closing rule and the key-creation settings
+// that every routine of the library shares.
+#include "registry_lib.h"
+
+namespace {
+
+struct RootKey {
+    const char* name;
+    HKEY handle;
+};
+
+// Only ASCII letters are folded, whatever locale the process runs in, so a root name never
+// matches through a byte above 127.
+bool equalIgnoringAsciiCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char x = *a, y = *b;
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+        if (x == '\0') return true;
+    }
+}
+
+}  // namespace
+
+RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
+    const RootKey roots[] = {
+        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+        {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+        {"HKEY_USERS", HKEY_USERS},
+        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
+    };
+    for (const RootKey& candidate : roots) {
+        if (!equalIgnoringAsciiCase(rootName, candidate.name)) continue;
+        *root = candidate.handle;
+        if (machine == nullptr) return REG_STATUS_OK;
+        HKEY connected = nullptr;
+        if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
+            return REG_STATUS_NODE_UNREACHABLE;
+        *root = connected;
+        return REG_STATUS_OK;
+    }
+    return REG_STATUS_INVALID_KEY;
+}
+
+RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
+    if (key != nullptr) os::RegCloseKey(key);
+    if (machine != nullptr && root != nullptr) os::RegCloseKey(root);
+    return regMapStatus(windowsResult);
+}
+
+BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIPTOR* descriptor) {
+    const BOOL result = os::InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
+    attributes->nLength = sizeof(SECURITY_ATTRIBUTES);
+    attributes->lpSecurityDescriptor = descriptor;
+    attributes->bInheritHandle = TRUE;
+    return result;
+}

@@ -1,0 +1,28 @@
+// The call log of the fault-injecting os layer, for tests linked with it directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fault_layer.h"
+#include "os.h"
+
+struct OsCallRecord {
+    DuzOsCall call;
+    HKEY key = nullptr;        // the key handle the call was given
+    bool textNull = true;      // the subkey path or value name was a null pointer
+    std::string text;          // the subkey path or value name
+    DWORD number = 0;          // access mask (open, create), registry type (set), index (enum)
+    DWORD count = 0;           // byte count (set), buffer size (enum key, query)
+    std::string keyClass;      // class text (create)
+    DWORD options = 0;         // options (open, create)
+    bool hasSecurity = false;  // create: a security attributes record was given
+    SECURITY_ATTRIBUTES security{};
+    std::vector<BYTE> data;    // data (set)
+    LONG result = 0;           // what the call returned, as a number
+};
+
+// Every call since the last reset, in order.
+std::vector<OsCallRecord> duzFaultCalls();
+// Only the calls of one function.
+std::vector<OsCallRecord> duzFaultCallsOf(DuzOsCall call);
