@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Usage: check_exports.sh TOOL LIBRARY EXPECTED_EXPORTS
+# TOOL is nm for a Linux .so, objdump for a Windows DLL.
+set -eu
+tool=$1 library=$2 expected=$3
+fail=0
+case "$library" in
+  *.dll)
+    dump=$("$tool" -p "$library")
+    exports=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\t\[/{print $NF;next} t&&!/^\t/{t=0}' | sort)
+    imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/{print tolower($3)}' | sort -u)
+    allowed="advapi32.dll kernel32.dll msvcrt.dll user32.dll"
+    for dll in $imports; do
+      case " $allowed " in *" $dll "*) ;; *) echo "unexpected import: $dll"; fail=1 ;; esac
+    done
+    echo "imports: $(echo $imports)"
+    ;;
+  *)
+    exports=$("$tool" -D --defined-only "$library" | awk '{print $NF}' | sort)
+    ;;
+esac
+if ! diff <(sort "$expected") <(printf '%s\n' "$exports"); then
+  echo "the export list differs from $expected (< expected, > found)"
+  fail=1
+fi
+[ $fail -eq 0 ] && echo "exports: $(echo $exports)"
+exit $fail
