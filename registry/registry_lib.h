@@ -86,11 +86,13 @@ enum : ValueKind {
     VALUE_KIND_MULTI_STRING = 2,
 };
 
-// Deletes the key only when it has neither subkeys nor values: 29 (key left in place) when it
-// has either, 22 when it is missing.
+// Deletes the key only when it has neither subkeys nor values: 0 when deleted, 29 (key left in
+// place) when it has either, 22 when it is missing. A failed open or enumeration gives its usual
+// mapping, the deletion itself the deletion mapping (1314 gives 29).
 RegStatus regDeleteEmptyKey(const char* rootName, const char* subKey, const char* machine);
 
-// Deletes a key that has no subkeys (RegDeleteKeyA). Deletion mapping: 1314 gives 29.
+// Deletes a key that has no subkeys (RegDeleteKeyA); a key with subkeys is refused (27).
+// Deletion mapping: 1314 gives 29.
 RegStatus regDeleteKey(const char* rootName, const char* subKey, const char* machine);
 
 // Creates the key and every missing key on its path; an existing key is only opened.
@@ -102,8 +104,9 @@ RegStatus regCreateKey(const char* rootName, const char* subKey, const char* mac
 RegStatus regKeyExists(const char* rootName, const char* subKey, int32_t* exists,
                        const char* machine);
 
-// Writes the bytes unchanged as a value of the given registry type, creating the key first.
-// The value name is passed as it is: the empty name writes the default value.
+// Writes byteCount bytes of data unchanged as a value of the given registry type, whatever the
+// number, creating the key first; data must hold byteCount bytes. The value name is passed as
+// it is: the empty name writes the default value.
 RegStatus regSetValueBytes(const char* rootName, const char* subKey, const char* valueName,
                            const BYTE* data, int32_t byteCount, int32_t registryType,
                            const char* machine);
@@ -111,14 +114,15 @@ RegStatus regSetValueBytes(const char* rootName, const char* subKey, const char*
 // Writes a value by ValueKind, creating the key first; the empty name writes the default
 // value. Kind 0: the data up to its first zero byte, with that byte, as REG_EXPAND_SZ when
 // expandable is non-zero and as REG_SZ when it is zero (so a string read back with
-// regGetValueOfKind is written with the type it had); the byte count is not used. Kind 1:
-// REG_DWORD and kind 2: REG_MULTI_SZ, with the caller's byte count. Any other kind writes no
-// value and returns 0 once the key exists.
+// regGetValueOfKind is written with the type it had); the byte count is not used, and the
+// data must hold a zero byte. Kind 1: REG_DWORD and kind 2: REG_MULTI_SZ, with the caller's
+// byte count. Any other kind writes no value and returns 0 once the key exists.
 RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
                             const BYTE* data, ValueKind kind, int32_t byteCount,
                             int32_t expandable, const char* machine);
 
-// Deletes one value; the name is passed as it is.
+// Deletes one value; the name is passed as it is, the empty one naming the default value. 22
+// for a missing key or value.
 RegStatus regDeleteValue(const char* rootName, const char* subKey, const char* valueName,
                          const char* machine);
 
@@ -137,7 +141,9 @@ RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char
 // Lists the names of a key's subkeys, in enumeration order. On 60 and 30 the outputs are
 // untouched; on every other outcome *names and *count describe a list that the caller owns
 // and frees with regFreeNameList, also after a failure (null and 0 for the empty list).
-// Every subkey name takes 1025 bytes, zero-filled behind the name.
+// Every subkey name takes 1025 bytes, zero-filled behind the name. A key that lost entries
+// while it was listed gives 29 with the names read so far; a failed allocation gives 29 with
+// the empty list.
 RegStatus regListSubKeys(const char* rootName, const char* subKey, char*** names,
                          int32_t* count, const char* machine);
 
@@ -152,18 +158,23 @@ RegStatus regListValueNames(const char* rootName, const char* subKey, char*** na
 void regFreeNameList(char** names, int32_t count);
 
 // Deletes a key and everything below it, deepest keys first. Returns the listing's status
-// when the key cannot be listed (22 when missing), otherwise that of deleting the key itself.
+// when the key cannot be listed (22 when missing), otherwise that of deleting the key itself:
+// a child that cannot be deleted stops the remaining children, and the key is still submitted.
+// 29 when memory runs out, with nothing more deleted at that level.
 RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine);
 
 // Copies a key's values, with their exact types and bytes, and its whole subtree to the
 // destination, creating keys as needed. 0 means the whole tree was copied; the first value or
-// key that cannot be read or written ends the copy with its status. A destination below the
-// source is refused with 29 before anything is written. Both sides lie in one registry.
+// key that cannot be read or written ends the copy with its status (29 when memory runs out).
+// A destination below the source is refused with 29 before anything is written; a copy onto
+// itself changes nothing. Paths compare without regard to ASCII case and doubled or trailing
+// backslashes, HKEY_CLASSES_ROOT as HKEY_LOCAL_MACHINE\Software\Classes. Both sides lie in
+// one registry.
 RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                       const char* destPath, const char* machine);
 
-// Replaces the destination tree by a copy of the source. A missing source gives 22 and a
-// destination and source of which one lies inside the other give 29, both touching nothing;
-// otherwise the destination is deleted (a missing one is fine) and the source copied.
+// Replaces the destination tree by a copy of the source. A missing source gives 22, and two
+// keys of which one lies inside the other, or that are the same key, give 29, both touching
+// nothing; otherwise the destination is deleted (a missing one is fine) and the source copied.
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                          const char* destPath, const char* machine);

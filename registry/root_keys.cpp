@@ -1,6 +1,6 @@
 // Root-key resolution, the remote connection, the closing rule and the key-creation settings
 // that every routine of the library shares.
-#include "registry_lib.h"
+#include "registry_internal.h"
 
 namespace {
 
@@ -43,10 +43,15 @@ RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) 
     return REG_STATUS_INVALID_KEY;
 }
 
-RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
+RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,
+                           RegStatus (*mapping)(LONG)) {
     if (key != nullptr) os::RegCloseKey(key);
     if (machine != nullptr && root != nullptr) os::RegCloseKey(root);
-    return regMapStatus(windowsResult);
+    return mapping(windowsResult);
+}
+
+RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
+    return regCloseAndMapBy(key, windowsResult, machine, root, regMapStatus);
 }
 
 BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIPTOR* descriptor) {

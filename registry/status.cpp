@@ -1,17 +1,48 @@
-// RegStatus: the usual mapping from Windows results, and the name of each status.
-#include "registry_lib.h"
+// RegStatus: the three mappings from Windows results, and the name of each status.
+#include "registry_internal.h"
 
-RegStatus regMapStatus(LONG windowsResult) {
-    switch (windowsResult) {
-        case ERROR_SUCCESS: return REG_STATUS_OK;
-        case ERROR_FILE_NOT_FOUND: return REG_STATUS_KEY_NOT_FOUND;
-        case ERROR_ACCESS_DENIED: return REG_STATUS_PERMISSION_DENIED;
-        case ERROR_WRITE_PROTECT: return REG_STATUS_WRITE_ERROR;
-        case ERROR_SHARING_VIOLATION: return REG_STATUS_SHARING_VIOLATION;
-        case ERROR_LOCK_VIOLATION: return REG_STATUS_LOCKING_VIOLATION;
-        case ERROR_PRIVILEGE_NOT_HELD: return REG_STATUS_PERMISSION_DENIED;
-        default: return REG_STATUS_INDETERMINATE;
-    }
+namespace {
+
+// Each Windows result that a mapping names, with its status under the usual, the deletion
+// and the creation mapping. Every other result gives 29 under all three.
+struct StatusRow {
+    LONG windowsResult;
+    RegStatus usual;
+    RegStatus deletion;
+    RegStatus creation;
+};
+
+constexpr StatusRow statusRows[] = {
+    {ERROR_SUCCESS, REG_STATUS_OK, REG_STATUS_OK, REG_STATUS_OK},
+    {ERROR_FILE_NOT_FOUND, REG_STATUS_KEY_NOT_FOUND, REG_STATUS_KEY_NOT_FOUND,
+     REG_STATUS_INDETERMINATE},
+    {ERROR_ACCESS_DENIED, REG_STATUS_PERMISSION_DENIED, REG_STATUS_PERMISSION_DENIED,
+     REG_STATUS_PERMISSION_DENIED},
+    {ERROR_WRITE_PROTECT, REG_STATUS_WRITE_ERROR, REG_STATUS_WRITE_ERROR, REG_STATUS_WRITE_ERROR},
+    {ERROR_SHARING_VIOLATION, REG_STATUS_SHARING_VIOLATION, REG_STATUS_SHARING_VIOLATION,
+     REG_STATUS_SHARING_VIOLATION},
+    {ERROR_LOCK_VIOLATION, REG_STATUS_LOCKING_VIOLATION, REG_STATUS_LOCKING_VIOLATION,
+     REG_STATUS_LOCKING_VIOLATION},
+    {ERROR_PRIVILEGE_NOT_HELD, REG_STATUS_PERMISSION_DENIED, REG_STATUS_INDETERMINATE,
+     REG_STATUS_INDETERMINATE},
+};
+
+RegStatus mapBy(LONG windowsResult, RegStatus StatusRow::*mapping) {
+    for (const StatusRow& row : statusRows)
+        if (row.windowsResult == windowsResult) return row.*mapping;
+    return REG_STATUS_INDETERMINATE;
+}
+
+}  // namespace
+
+RegStatus regMapStatus(LONG windowsResult) { return mapBy(windowsResult, &StatusRow::usual); }
+
+RegStatus regMapDeletionStatus(LONG windowsResult) {
+    return mapBy(windowsResult, &StatusRow::deletion);
+}
+
+RegStatus regMapCreationStatus(LONG windowsResult) {
+    return mapBy(windowsResult, &StatusRow::creation);
 }
 
 const char* statusName(RegStatus status) {

@@ -1,0 +1,103 @@
+import com.sun.jna.Library;
+import com.sun.jna.Native;
+import java.util.Arrays;
+
+/**
+ * Times the bridge against the same work done without it, in one JVM: after a warm-up the two
+ * sides run in alternating order, round by round, and each figure is the median over the
+ * rounds of a per-round difference or ratio. Prints one JSON line per comparison.
+ *
+ * <p>Needs DUZ_BENCH_VARIABLE set in the environment, and the libraries Duz64Izu221 and
+ * DuzBenchDirect on java.library.path.
+ */
+public final class BridgeBench {
+    static {
+        System.loadLibrary("DuzBenchDirect");
+    }
+
+    /** The C library's getenv, reached through JNA. */
+    interface CLibrary extends Library {
+        String getenv(String name);
+    }
+
+    /** One side of a comparison: the nanoseconds that the given number of calls took. */
+    interface Side {
+        long nanos(int calls);
+    }
+
+    private static native int directSetValue(String root, String subKey, String valueName, String text);
+
+    private static native long directGetValueNanos(String root, String subKey, String valueName, int calls);
+
+    private static final String ROOT = "HKEY_CURRENT_USER";
+    private static final String KEY = "Software\\Duz64Izu221Bench\\bridge";
+    private static final String NAME = "value";
+    private static final String TEXT = "a value of some length";
+    private static final String VARIABLE = "DUZ_BENCH_VARIABLE";
+    private static final int CALLS = 20000;
+    private static final int WARM_UP_ROUNDS = 20;
+    private static final int ROUNDS = 31;
+    private static long sink;
+
+    public static void main(String[] args) {
+        CLibrary c = Native.load("c", CLibrary.class);
+        qeRaGeneralClassw32221.RegSetValue(ROOT, KEY, NAME, TEXT, "");
+        if (directSetValue(ROOT, KEY, NAME, TEXT) != 0) throw new IllegalStateException("directSetValue failed");
+        String ours = qeRaGeneralClassw32221.GetEnv(VARIABLE);
+        if (ours.isEmpty() || !ours.equals(c.getenv(VARIABLE))) throw new IllegalStateException(VARIABLE + " is not set");
+
+        double[][] get = interleave(calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += qeRaGeneralClassw32221.RegGetValue(ROOT, KEY, NAME, "").length();
+            return System.nanoTime() - start;
+        }, calls -> {
+            long nanos = directGetValueNanos(ROOT, KEY, NAME, calls);
+            if (nanos < 0) throw new IllegalStateException("regGetValue failed");
+            return nanos;
+        });
+        double[] added = new double[ROUNDS];
+        for (int r = 0; r < ROUNDS; r++) added[r] = get[0][r] - get[1][r];
+        System.out.printf("{\"name\":\"bridge\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"difference_ns\":%.1f}%n",
+                median(get[0]), median(get[1]), median(added));
+
+        double[][] env = interleave(calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += qeRaGeneralClassw32221.GetEnv(VARIABLE).length();
+            return System.nanoTime() - start;
+        }, calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += c.getenv(VARIABLE).length();
+            return System.nanoTime() - start;
+        });
+        double[] ratio = new double[ROUNDS];
+        for (int r = 0; r < ROUNDS; r++) ratio[r] = env[0][r] / env[1][r];
+        System.out.printf("{\"name\":\"getenv\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"ratio\":%.3f}%n",
+                median(env[0]), median(env[1]), median(ratio));
+        if (sink == 42) System.out.println();
+    }
+
+    /** Per-call nanoseconds of a (row 0) and b (row 1) in each round, taking turns going first. */
+    private static double[][] interleave(Side a, Side b) {
+        for (int r = 0; r < WARM_UP_ROUNDS; r++) {
+            a.nanos(CALLS);
+            b.nanos(CALLS);
+        }
+        double[][] perCall = new double[2][ROUNDS];
+        for (int r = 0; r < ROUNDS; r++) {
+            if (r % 2 == 0) {
+                perCall[0][r] = a.nanos(CALLS) / (double) CALLS;
+                perCall[1][r] = b.nanos(CALLS) / (double) CALLS;
+            } else {
+                perCall[1][r] = b.nanos(CALLS) / (double) CALLS;
+                perCall[0][r] = a.nanos(CALLS) / (double) CALLS;
+            }
+        }
+        return perCall;
+    }
+
+    private static double median(double[] values) {
+        double[] sorted = values.clone();
+        Arrays.sort(sorted);
+        return sorted[sorted.length / 2];
+    }
+}

@@ -1,0 +1,103 @@
+// Listing, copying and deleting trees of 1000, 10000 and 100000 items on the stand-in registry, and
+// the resident memory that a tree and its listings hold per item. Every figure carries the
+// counter "items", so the cost per item is the time divided by it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "flat_tree.h"
+#include "registry_lib.h"
+#include "resident_memory.h"
+
+namespace {
+
+const std::string kSource = "Software\\Duz64Izu221Bench\\source";
+const std::string kCopy = "Software\\Duz64Izu221Bench\\copy";
+
+void mustSucceed(benchmark::State& state, RegStatus status, const char* what) {
+    if (status != REG_STATUS_OK) state.SkipWithError(what);
+}
+
+void listBoth(benchmark::State& state) {
+    char** names = nullptr;
+    int32_t count = 0;
+    mustSucceed(state, regListSubKeys(kBenchRoot, kSource.c_str(), &names, &count, nullptr),
+                "regListSubKeys failed");
+    regFreeNameList(names, count);
+    mustSucceed(state, regListValueNames(kBenchRoot, kSource.c_str(), &names, &count, nullptr),
+                "regListValueNames failed");
+    regFreeNameList(names, count);
+}
+
+void BM_List(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
+    for (auto _ : state) listBoth(state);
+    state.counters["items"] = items;
+    regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+}
+
+void BM_Copy(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
+    for (auto _ : state) {
+        mustSucceed(state, regCopyTree(kBenchRoot, kSource.c_str(), kBenchRoot, kCopy.c_str(), nullptr),
+                    "regCopyTree failed");
+        state.PauseTiming();
+        regDeleteTree(kBenchRoot, kCopy.c_str(), nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["items"] = items;
+    regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+}
+
+void BM_Delete(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        mustSucceed(state, buildFlatTree(kCopy, items), "building the tree failed");
+        state.ResumeTiming();
+        mustSucceed(state, regDeleteTree(kBenchRoot, kCopy.c_str(), nullptr), "regDeleteTree failed");
+    }
+    state.counters["items"] = items;
+}
+
+// Resident bytes per item held by the tree itself, and by the two name lists of a listing
+// while the caller holds them.
+void BM_Memory(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    double treeBytes = 0;
+    double listBytes = 0;
+    for (auto _ : state) {
+        const double empty = static_cast<double>(residentBytes());
+        mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
+        const double built = static_cast<double>(residentBytes());
+        char** keyNames = nullptr;
+        char** valueNames = nullptr;
+        int32_t keyCount = 0;
+        int32_t valueCount = 0;
+        regListSubKeys(kBenchRoot, kSource.c_str(), &keyNames, &keyCount, nullptr);
+        regListValueNames(kBenchRoot, kSource.c_str(), &valueNames, &valueCount, nullptr);
+        listBytes = static_cast<double>(residentBytes()) - built;
+        treeBytes = built - empty;
+        regFreeNameList(keyNames, keyCount);
+        regFreeNameList(valueNames, valueCount);
+        regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+    }
+    state.counters["items"] = items;
+    state.counters["tree_bytes_per_item"] = treeBytes / items;
+    state.counters["list_bytes_per_item"] = listBytes / items;
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_List)->Apply(sizes);
+BENCHMARK(BM_Copy)->Apply(sizes);
+BENCHMARK(BM_Delete)->Apply(sizes);
+BENCHMARK(BM_Memory)->Apply(sizes)->Iterations(1);
+
+BENCHMARK_MAIN();

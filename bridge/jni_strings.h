@@ -1,0 +1,53 @@
+// How Java strings cross the bridge. Each argument is taken in one of two forms and released
+// again by the native method that took it; each result is made in one of the two forms.
+#pragma once
+
+#include <jni.h>
+
+#include <cstddef>
+
+#include "os.h"
+
+enum StringForm {
+    // The modified UTF-8 bytes that GetStringUTFChars hands out, used unchanged as a byte
+    // string of the ANSI code page.
+    BYTE_FORM,
+    // The UTF-16 characters converted to the ANSI code page (CP_ACP, no flags, so the code
+    // page's own best-fit mapping and default character apply); the text ends at the first
+    // U+0000.
+    CODE_PAGE_FORM,
+};
+
+// One string argument of a native method and what was taken for it.
+struct StringArgument {
+    jstring string;
+    const char* name;  // the Java parameter's name, the message when the string is null
+    StringForm form;
+    const char* text;      // what the routine is given: a zero-terminated byte string
+    const char* utfChars;  // byte form: held from GetStringUTFChars
+    const jchar* chars;    // code-page form: held from GetStringChars
+    char* converted;       // code-page form: the converted text, from os::malloc
+};
+
+StringArgument byteFormArgument(jstring string, const char* name);
+StringArgument codePageArgument(jstring string, const char* name);
+
+// Takes the arguments in order. When one cannot be taken, releases everything taken so far,
+// leaves an exception pending and returns false: NullPointerException naming a null string,
+// OutOfMemoryError for a failed allocation, or the JVM's own when it could not hand out a
+// string.
+bool takeArguments(JNIEnv* env, StringArgument* arguments, size_t count);
+
+// Releases every string and frees every buffer that takeArguments took for the arguments.
+void releaseArguments(JNIEnv* env, StringArgument* arguments, size_t count);
+
+// A result in byte form: the bytes, unchanged, as modified UTF-8.
+jstring newByteFormString(JNIEnv* env, const char* bytes);
+
+// A result in code-page form, made in two steps so that the caller can free its own buffers
+// before the second: first the text converted from the ANSI code page into new UTF-16
+// characters, *length of them (null when no memory was left; a failed conversion gives none).
+WCHAR* codePageChars(const char* text, jsize* length);
+// Then the Java string of those characters, which frees them; null characters raise
+// OutOfMemoryError.
+jstring newCodePageString(JNIEnv* env, WCHAR* chars, jsize length);

@@ -1,0 +1,62 @@
+// What the two code-page conversions share: the code pages they know, the checks of their
+// arguments and the output that counts what it is given and stores what fits.
+#pragma once
+
+#include <cstring>
+
+#include "target.h"
+
+namespace codepage {
+
+enum class Charset { unknown, ansi, utf8 };
+
+// CP_ACP and 1252 itself are code page 1252; CP_UTF8 is UTF-8.
+constexpr Charset charsetOf(UINT codePage) {
+    if (codePage == CP_ACP || codePage == 1252) return Charset::ansi;
+    if (codePage == CP_UTF8) return Charset::utf8;
+    return Charset::unknown;
+}
+
+// The source length in units; a negative length means zero-terminated, terminator included.
+template <typename Unit>
+size_t sourceUnits(const Unit* source, int length) {
+    if (length >= 0) return static_cast<size_t>(length);
+    size_t n = 0;
+    while (source[n] != 0) ++n;
+    return n + 1;
+}
+
+// The argument rules common to both directions: a source and a non-zero source length, and an
+// output size that is not negative and that comes with an output when it is not 0.
+template <typename SourceUnit, typename OutputUnit>
+bool argumentsValid(const SourceUnit* source, int sourceLength, const OutputUnit* output,
+                    int outputLength) {
+    return source && sourceLength != 0 && outputLength >= 0 && (output || outputLength == 0);
+}
+
+// The converted text: with no output (size 0) it only counts; otherwise it stores each
+// character whole while it fits and fails once one does not.
+template <typename Unit>
+struct Output {
+    Unit* out;
+    size_t size;
+    size_t count = 0;
+    bool overflow = false;
+
+    void put(const Unit* units, size_t n) {
+        if (size != 0 && !overflow) {
+            if (count + n > size) {
+                overflow = true;
+                return;
+            }
+            std::memcpy(out + count, units, n * sizeof(Unit));
+        }
+        count += n;
+    }
+    void put(Unit unit) { put(&unit, 1); }
+
+    // The function's result: the count, or 0 when the output was too small.
+    int result() const { return overflow ? 0 : static_cast<int>(count); }
+};
+
+}  // namespace codepage

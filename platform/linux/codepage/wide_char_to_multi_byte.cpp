@@ -1,0 +1,81 @@
+// WideCharToMultiByte for code page 1252 (the ANSI code page) and UTF-8.
+#include "linux/codepage/conversion.h"
+#include "linux/codepage/cp1252.h"
+
+namespace {
+
+bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xE000; }
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+// Each unit on its own, surrogates included, as Windows does for a single-byte code page:
+// a surrogate pair becomes two default characters.
+void toAnsi(const char16_t* source, size_t units, codepage::Output<char>& out, LPCCH defaultChar,
+            LPBOOL usedDefault) {
+    bool defaulted = false;
+    for (size_t i = 0; i < units; ++i) {
+        unsigned char byte = cp1252::kFromWide[source[i]];
+        if (byte == cp1252::kDefaultChar && source[i] != cp1252::kDefaultChar) {
+            defaulted = true;
+            if (defaultChar) byte = static_cast<unsigned char>(*defaultChar);
+        }
+        out.put(static_cast<char>(byte));
+    }
+    if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
+}
+
+// A lone surrogate becomes U+FFFD.
+void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out) {
+    for (size_t i = 0; i < units; ++i) {
+        char32_t c = source[i];
+        if (isHighSurrogate(source[i]) && i + 1 < units && isLowSurrogate(source[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (source[i + 1] - 0xDC00u);
+            ++i;
+        } else if (isSurrogate(source[i])) {
+            c = 0xFFFD;
+        }
+        char bytes[4];
+        size_t n;
+        if (c < 0x80) {
+            bytes[0] = static_cast<char>(c);
+            n = 1;
+        } else if (c < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 2;
+        } else if (c < 0x10000) {
+            bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 3;
+        } else {
+            bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+            bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+            n = 4;
+        }
+        out.put(bytes, n);
+    }
+}
+
+}  // namespace
+
+namespace target {
+
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR output,
+                        int outputLength, LPCCH defaultChar, LPBOOL usedDefault) {
+    const codepage::Charset charset = codepage::charsetOf(codePage);
+    if (charset == codepage::Charset::unknown || flags != 0 ||
+        !codepage::argumentsValid(source, sourceLength, output, outputLength))
+        return 0;
+    const size_t units = codepage::sourceUnits(source, sourceLength);
+    codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
+    if (charset == codepage::Charset::ansi)
+        toAnsi(source, units, out, defaultChar, usedDefault);
+    else
+        toUtf8(source, units, out);
+    return out.result();
+}
+
+}  // namespace target

@@ -1,0 +1,88 @@
+// stat as the Windows runtime reports a file: the real file status, with Windows mode bits.
+// A path may use "\" as well as "/", may start with a drive prefix ("C:"), and a relative path
+// is resolved against the current directory.
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "target.h"
+
+namespace {
+
+constexpr unsigned short kRegular = 0x8000;
+constexpr unsigned short kDirectory = 0x4000;
+constexpr unsigned short kRead = 0x0100;
+constexpr unsigned short kWrite = 0x0080;
+constexpr unsigned short kExecute = 0x0040;
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool hasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+
+// Programs are known by the text from the last "." on, in any letter case.
+bool isProgram(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = path.substr(dot);
+    for (const char* known : {".exe", ".cmd", ".bat", ".com"})
+        if (extension.size() == 4 && strncasecmp(extension.data(), known, 4) == 0) return true;
+    return false;
+}
+
+// The owner bits, copied to the group and the other bits.
+unsigned short modeBits(bool directory, bool readOnly, bool program) {
+    unsigned short owner = kRead;
+    if (!readOnly) owner |= kWrite;
+    if (directory || program) owner |= kExecute;
+    return static_cast<unsigned short>((directory ? kDirectory : kRegular) | owner | (owner >> 3) |
+                                       (owner >> 6));
+}
+
+// The error numbers of the Windows runtime: a path that leads nowhere is not found.
+int windowsError(int error) {
+    if (error == EACCES || error == EPERM) return EACCES;
+    if (error == ENOMEM) return ENOMEM;
+    return ENOENT;
+}
+
+int fail(int error) {
+    errno = error;
+    return -1;
+}
+
+}  // namespace
+
+namespace target {
+
+int stat(const char* path, FileStatus* status) {
+    if (!path) return fail(ENOENT);
+    const std::string_view text(path);
+    const std::string_view afterDrive = hasDrive(text) ? text.substr(2) : text;
+    // Wildcards, the empty path and a bare drive name nothing; a trailing separator names
+    // nothing but a root, as with Windows.
+    if (text.find_first_of("?*") != std::string_view::npos || afterDrive.empty() ||
+        (afterDrive.size() > 1 && isSeparator(afterDrive.back())))
+        return fail(ENOENT);
+    if (afterDrive.size() == 1 && isSeparator(afterDrive[0])) {
+        status->st_mode = modeBits(true, false, false);
+        return 0;
+    }
+    struct ::stat file;
+    try {
+        std::string native(afterDrive);
+        for (char& c : native)
+            if (c == '\\') c = '/';
+        if (::stat(native.c_str(), &file) != 0) return fail(windowsError(errno));
+    } catch (...) {
+        return fail(ENOMEM);
+    }
+    status->st_mode =
+        modeBits(S_ISDIR(file.st_mode), (file.st_mode & S_IWUSR) == 0, isProgram(text));
+    return 0;
+}
+
+}  // namespace target

@@ -1,0 +1,99 @@
+#include "key_store.h"
+
+#include <initializer_list>
+
+namespace duz_registry {
+
+namespace {
+
+unsigned char folded(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
+// The predefined handles, in the order of their numbers from 0x80000000 on, and the keys
+// they name.
+enum PredefinedRoot { ClassesRoot, CurrentUser, LocalMachine, Users, PerformanceData,
+                      CurrentConfig, DynData, PredefinedCount };
+
+struct Store {
+    std::shared_mutex lock;
+    std::shared_ptr<Key> top = std::make_shared<Key>();  // above every root, never named
+    std::shared_ptr<Key> roots[PredefinedCount];
+};
+
+// The key at that path below the top, made with every key on the way when missing.
+std::shared_ptr<Key> makePath(Store& store, std::initializer_list<const char*> path) {
+    Key* key = store.top.get();
+    for (const char* name : path) {
+        Key* next = findSubkey(*key, name);
+        key = next ? next : addSubkey(*key, name, "").get();
+    }
+    key->permanent = true;
+    return key->shared_from_this();
+}
+
+// The layout Wine gives its registry, so the same paths exist on both targets.
+Store* makeStore() {
+    auto* store = new Store;
+    store->roots[LocalMachine] = makePath(*store, {"Machine"});
+    store->roots[ClassesRoot] = makePath(*store, {"Machine", "Software", "Classes"});
+    store->roots[CurrentConfig] = makePath(
+        *store, {"Machine", "System", "CurrentControlSet", "Hardware Profiles", "Current"});
+    store->roots[Users] = makePath(*store, {"User"});
+    makePath(*store, {"User", ".Default"})->permanent = false;
+    store->roots[CurrentUser] = makePath(*store, {"User", "S-1-5-21-0-0-0-1000"});
+    store->roots[PerformanceData] = makePath(*store, {"PerfData"});
+    store->roots[DynData] = makePath(*store, {"DynData"});
+    return store;
+}
+
+Store& store() {
+    static Store* s = makeStore();  // never destroyed: calls may come during process exit
+    return *s;
+}
+
+}  // namespace
+
+bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = folded(a[i]);
+        const unsigned char y = folded(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::shared_mutex& storeLock() { return store().lock; }
+
+std::shared_ptr<Key> predefinedKey(HKEY handle) {
+    const auto number = reinterpret_cast<ULONG_PTR>(handle);
+    const auto first = reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT);
+    if (number < first || number - first >= PredefinedCount) return nullptr;
+    return store().roots[number - first];
+}
+
+Key* findSubkey(const Key& key, const std::string& name) {
+    if (!key.subkeys) return nullptr;
+    const auto found = key.subkeys->find(name);
+    return found == key.subkeys->end() ? nullptr : found->second.get();
+}
+
+const Value* findValue(const Key& key, const std::string& name) {
+    if (!key.values) return nullptr;
+    const auto found = key.values->find(name);
+    return found == key.values->end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<Key> addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
+    auto child = std::make_shared<Key>();
+    child->name = name;
+    child->keyClass = keyClass;
+    child->parent = &key;
+    if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
+    key.subkeys->insert(std::make_pair(name, child));
+    return child;
+}
+
+}  // namespace duz_registry

@@ -1,0 +1,58 @@
+// The in-memory registry that stands in for the Windows one on Linux: one tree of keys per
+// process. Every key keeps its subkeys and values in order-statistics trees sorted without
+// regard to ASCII letter case, so lookup, insertion, deletion and enumeration by index all
+// take logarithmic time. One reader-writer lock guards the whole tree: reads share it, so
+// they run in parallel; changes take it alone, so no reader sees a change half done.
+#pragma once
+
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "target.h"
+
+namespace duz_registry {
+
+// Orders names byte by byte with the ASCII capitals folded to small letters, a shorter name
+// before every longer one that it begins; this is the order in which Wine enumerates.
+struct CaselessLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+template <class Mapped>
+using NameTree = __gnu_pbds::tree<std::string, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
+                                  __gnu_pbds::tree_order_statistics_node_update>;
+
+struct Value {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
+struct Key : std::enable_shared_from_this<Key> {
+    std::string name;      // as created; the parent's subkey tree holds it too
+    std::string keyClass;  // the class text given when the key was created
+    Key* parent = nullptr;
+    bool deleted = false;    // removed from the tree while a handle still names it
+    bool permanent = false;  // named by a predefined handle, so never deleted
+    // Made on first use, so a key without subkeys or values costs no tree.
+    std::unique_ptr<NameTree<std::shared_ptr<Key>>> subkeys;
+    std::unique_ptr<NameTree<Value>> values;
+};
+
+// The lock over every key's contents, names, links and deleted flag.
+std::shared_mutex& storeLock();
+
+// The key that a predefined handle names, or null for a handle that is not predefined.
+std::shared_ptr<Key> predefinedKey(HKEY handle);
+
+// The subkey of that name, or null. Needs the store lock, shared at least.
+Key* findSubkey(const Key& key, const std::string& name);
+// The value of that name, or null. Needs the store lock, shared at least.
+const Value* findValue(const Key& key, const std::string& name);
+// Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
+std::shared_ptr<Key> addSubkey(Key& key, const std::string& name, const std::string& keyClass);
+
+}  // namespace duz_registry

@@ -1,0 +1,56 @@
+// The runtime's getenv and _putenv behind one process-wide lock of our own. getenv hands back a
+// pointer into the runtime's environment, which a concurrent _putenv may free, so a caller
+// that copies the value holds the lock (lockEnvironment) across the lookup and the copy; the
+// lock is recursive, so getenv and putenv take it too.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "target.h"
+
+namespace {
+
+// Names and values of this many bytes or more are refused; the runtime would store them
+// damaged.
+constexpr size_t kLengthLimit = 32767;
+
+CRITICAL_SECTION* environmentLock() {
+    static CRITICAL_SECTION* const lock = [] {
+        static CRITICAL_SECTION section;
+        InitializeCriticalSection(&section);
+        return &section;
+    }();
+    return lock;
+}
+
+}  // namespace
+
+namespace target {
+
+void lockEnvironment() { EnterCriticalSection(environmentLock()); }
+
+void unlockEnvironment() { LeaveCriticalSection(environmentLock()); }
+
+const char* getenv(const char* name) {
+    if (!name || std::strlen(name) >= kLengthLimit) return nullptr;
+    lockEnvironment();
+    const char* value = ::getenv(name);
+    unlockEnvironment();
+    return value;
+}
+
+// "name=value"; an empty name, a missing "=" or an overlong name or value changes nothing.
+int putenv(const char* text) {
+    if (!text) return -1;
+    const char* equals = std::strchr(text, '=');
+    if (!equals || equals == text || static_cast<size_t>(equals - text) >= kLengthLimit ||
+        std::strlen(equals + 1) >= kLengthLimit)
+        return -1;
+    lockEnvironment();
+    const int result = ::_putenv(text);
+    unlockEnvironment();
+    return result;
+}
+
+}  // namespace target

@@ -1,0 +1,59 @@
+// Writing and reading a value by ValueKind.
+#include <cstring>
+
+#include "registry_internal.h"
+
+RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
+                            const BYTE* data, ValueKind kind, int32_t byteCount,
+                            int32_t expandable, const char* machine) {
+    HKEY root = nullptr;
+    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    HKEY key = nullptr;
+    const LONG created = regCreateWithSettings(root, subKey, &key);
+    if (created != ERROR_SUCCESS) return regCloseAndMap(nullptr, created, machine, root);
+    const char* name = valueName[0] == '\0' ? nullptr : valueName;
+    LONG written = ERROR_SUCCESS;
+    switch (kind) {
+        case VALUE_KIND_STRING: {
+            const DWORD count =
+                static_cast<DWORD>(std::strlen(reinterpret_cast<const char*>(data)) + 1);
+            written = os::RegSetValueExA(key, name, 0, expandable != 0 ? REG_EXPAND_SZ : REG_SZ,
+                                         data, count);
+            break;
+        }
+        case VALUE_KIND_NUMBER:
+            written = os::RegSetValueExA(key, name, 0, REG_DWORD, data,
+                                         static_cast<DWORD>(byteCount));
+            break;
+        case VALUE_KIND_MULTI_STRING:
+            written = os::RegSetValueExA(key, name, 0, REG_MULTI_SZ, data,
+                                         static_cast<DWORD>(byteCount));
+            break;
+        default: break;
+    }
+    return regCloseAndMap(key, written, machine, root);
+}
+
+RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
+                            char* buffer, ValueKind* kind, uint32_t* byteCount,
+                            int32_t* expandable, const char* machine) {
+    HKEY root = nullptr;
+    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    HKEY key = nullptr;
+    const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
+    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
+    *byteCount = 0;
+    *expandable = 0;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const LONG queried = regQueryIntoBuffer(key, valueName, buffer, &type, &size);
+    if (queried == ERROR_SUCCESS) {
+        *byteCount = size;
+        *kind = regKindOfType(type);
+        *expandable = type == REG_EXPAND_SZ ? 1 : 0;
+    }
+    regCloseAndMap(key, queried, machine, root);
+    return queried;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the benchmark presets and runs every benchmark: the scaling and thread runs on the
+# Linux stand-ins (Google Benchmark), the bridge against direct calls and JNA (a Java harness),
+# and the library against Wine's own registry functions (under wine64). Writes the raw results
+# and summary.md under build/bench-results/ and the plot to docs/scaling.png. Asserts nothing:
+# a figure that misses its target shows as "not met" in the summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+packages=(gnuplot-nox python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+for preset in bench-linux bench-windows; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+results=build/bench-results
+mkdir -p "$results"
+linux=build/bench-linux/out
+# Repetitions in random order, so both sizes (or thread counts) of a ratio see the same moments
+# of the machine; the summary uses the medians.
+gbench=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+        --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+echo "=== scaling on the stand-in registry"
+"$linux/tree_scaling_bench" "${gbench[@]}" --benchmark_out="$results/scaling.json"
+echo "=== reads on 1, 2, 4 and 8 threads"
+"$linux/read_threads_bench" "${gbench[@]}" --benchmark_out="$results/threads.json"
+echo "=== the bridge, from Java"
+DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/usr/lib/x86_64-linux-gnu/jni" \
+  -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" BridgeBench \
+  | tee "$results/java.jsonl"
+echo "=== the library against Wine's registry functions"
+source scripts/wine-prefix.sh
+: >"$results/windows.jsonl"
+for program in get_value_bench tree_bench; do
+  cmake/wine-run.sh "build/bench-windows/out/$program.exe" | tr -d '\r' | tee -a "$results/windows.jsonl"
+done
+
+{
+  echo "- Processors: $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+  echo "- Memory: $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)"
+  echo "- System: $(uname -sr), $(/usr/lib/wine/wine64 --version), $(java -version 2>&1 | head -1)"
+  echo "- Load average at the end of the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+} >"$results/machine.md"
+python3 bench/report.py "$results"
+gnuplot -e "data='$results/scaling.dat'; out='docs/scaling.png'" bench/scaling.gp
+cat "$results/machine.md" "$results/summary.md"

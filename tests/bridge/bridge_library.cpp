@@ -1,0 +1,76 @@
+#include "bridge_library.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* fileName = "Duz64Izu221Fault.dll";
+using Module = HMODULE;
+Module load() { return LoadLibraryA(fileName); }
+void* find(Module module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+#else
+constexpr const char* fileName = "./libDuz64Izu221Fault.so";
+using Module = void*;
+Module load() { return dlopen(fileName, RTLD_NOW | RTLD_LOCAL); }
+void* find(Module module, const char* name) { return dlsym(module, name); }
+#endif
+
+template <typename Function>
+bool resolve(Module module, const char* name, Function* function, std::string* missing) {
+    void* address = find(module, name);
+    *function = reinterpret_cast<Function>(address);
+    if (!address) *missing += std::string(" ") + name;
+    return address != nullptr;
+}
+
+struct Loaded {
+    BridgeLibrary library{};
+    std::string error;
+    bool complete = false;
+};
+
+Loaded loadLibrary() {
+    Loaded loaded;
+    Module module = load();
+    if (!module) {
+        loaded.error = std::string("cannot load ") + fileName + " from the current directory";
+        return loaded;
+    }
+    BridgeLibrary& l = loaded.library;
+    std::string missing;
+    bool all = true;
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegSetValue", &l.RegSetValue, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegGetValue", &l.RegGetValue, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_changeDir", &l.changeDir, &missing);
+    all &=
+        resolve(module, "Java_qeRaGeneralClassw32221_getPermissions", &l.getPermissions, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_GetEnv", &l.GetEnv, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_PutEnv", &l.PutEnv, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_getWindowsDirectory",
+                   &l.getWindowsDirectory, &missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_SendIniChangeMessage",
+                   &l.SendIniChangeMessage, &missing);
+    all &= resolve(module, "duzFaultReset", &l.faultReset, &missing);
+    all &= resolve(module, "duzFaultFail", &l.faultFail, &missing);
+    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, &missing);
+    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, &missing);
+    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, &missing);
+    if (!all) loaded.error = std::string(fileName) + " does not export" + missing;
+    loaded.complete = all;
+    return loaded;
+}
+
+}  // namespace
+
+const BridgeLibrary* bridgeLibrary(std::string* error) {
+    static const Loaded loaded = loadLibrary();
+    *error = loaded.error;
+    return loaded.complete ? &loaded.library : nullptr;
+}

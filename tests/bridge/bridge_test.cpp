@@ -1,0 +1,57 @@
+#include "bridge_test.h"
+
+void BridgeTest::SetUp() {
+    std::string error;
+    lib = bridgeLibrary(&error);
+    ASSERT_NE(lib, nullptr) << error;
+    lib->faultReset();
+    allocationsBefore_ = lib->faultOpenAllocations();
+    handlesBefore_ = lib->faultOpenHandles();
+}
+
+void BridgeTest::TearDown() {
+    if (!lib) return;
+    EXPECT_EQ(jvm.heldStrings(), 0) << "strings taken from the JVM and not released";
+    for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
+    EXPECT_EQ(lib->faultOpenAllocations(), allocationsBefore_) << "heap blocks not freed";
+    EXPECT_EQ(lib->faultOpenHandles(), handlesBefore_) << "registry handles not closed";
+    lib->faultReset();
+}
+
+int BridgeTest::routineCalls() const {
+    int calls = 0;
+    for (const DuzOsCall call : {DUZ_RegConnectRegistryA, DUZ_RegOpenKeyExA, DUZ_RegCreateKeyExA,
+                                 DUZ_chdir, DUZ_stat, DUZ_getenv, DUZ_putenv, DUZ_lockEnvironment,
+                                 DUZ_GetWindowsDirectoryA, DUZ_SendMessageTimeoutA})
+        calls += osCalls(call);
+    return calls;
+}
+
+void BridgeTest::expectThrown(const std::string& className, const std::u16string& message) {
+    const JavaThrowable thrown = jvm.pendingException();
+    EXPECT_EQ(thrown.className, className);
+    EXPECT_TRUE(thrown.message == message) << "message of " << message.size() << " units expected, "
+                                           << thrown.message.size() << " found";
+    EXPECT_TRUE(thrown.madeByLibrary);
+    const std::vector<JniCall>& calls = jvm.calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].function, JniFunction::NewObject);
+    EXPECT_EQ(calls.back().function, JniFunction::Throw) << "throwing is not the last JNI call";
+    EXPECT_EQ(calls.back().detail, className);
+}
+
+void BridgeTest::expectJvmFailure(const std::string& className) {
+    const JavaThrowable thrown = jvm.pendingException();
+    EXPECT_EQ(thrown.className, className);
+    EXPECT_FALSE(thrown.madeByLibrary);
+    EXPECT_EQ(jvm.callCount(JniFunction::Throw), 0);
+}
+
+void BridgeTest::expectNothingThrown() {
+    EXPECT_FALSE(jvm.exceptionPending()) << jvm.pendingException().className;
+    EXPECT_EQ(jvm.callCount(JniFunction::Throw), 0);
+}
+
+std::u16string utf16(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}

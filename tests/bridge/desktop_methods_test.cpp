@@ -1,0 +1,42 @@
+// getWindowsDirectory and SendIniChangeMessage through the fake JVM.
+#include "bridge_test.h"
+
+namespace {
+
+class DesktopMethodsTest : public BridgeTest {};
+
+TEST_F(DesktopMethodsTest, GetWindowsDirectoryReportsTheDirectory) {
+    jstring directory = lib->getWindowsDirectory(env(), nullptr);
+    expectNothingThrown();
+    ASSERT_NE(directory, nullptr);
+#ifdef _WIN32
+    EXPECT_TRUE(jvm.text(directory) == u"C:\\windows");
+#else
+    // Linux has no Windows directory.
+    EXPECT_TRUE(jvm.text(directory).empty());
+#endif
+}
+
+TEST_F(DesktopMethodsTest, AFailedDirectoryQueryGivesTheEmptyText) {
+    failOs(DUZ_GetWindowsDirectoryA, 1, ERROR_INVALID_PARAMETER);
+    jstring directory = lib->getWindowsDirectory(env(), nullptr);
+    expectNothingThrown();
+    ASSERT_NE(directory, nullptr);
+    EXPECT_TRUE(jvm.text(directory).empty());
+}
+
+// Under Wine the broadcast is sent and answered; on Linux there is nothing to notify, and the
+// stand-in reports the notice as sent.
+TEST_F(DesktopMethodsTest, SendIniChangeMessageReportsTheBroadcast) {
+    EXPECT_EQ(lib->SendIniChangeMessage(env(), nullptr), 1);
+    EXPECT_EQ(osCalls(DUZ_SendMessageTimeoutA), 1);
+    EXPECT_TRUE(jvm.calls().empty());
+}
+
+TEST_F(DesktopMethodsTest, AFailedBroadcastGivesZero) {
+    failOs(DUZ_SendMessageTimeoutA, 1, 1460);
+    EXPECT_EQ(lib->SendIniChangeMessage(env(), nullptr), 0);
+    expectNothingThrown();
+}
+
+}  // namespace

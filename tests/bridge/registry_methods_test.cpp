@@ -1,0 +1,195 @@
+// RegSetValue and RegGetValue through the fake JVM: values round trip, every registry failure
+// arrives as ZudlNativeException with its name, and the value text is converted at the size
+// the conversion asks for.
+#include <string>
+
+#include "bridge_test.h"
+#include "test_key.h"
+
+namespace {
+
+class RegistryMethodsTest : public BridgeTest {
+protected:
+    void write(const std::u16string& valueName, const std::u16string& text,
+               const std::u16string& machine = u"") {
+        lib->RegSetValue(env(), nullptr, str(utf16(TestKey::rootName)), str(utf16(key.path())),
+                         str(valueName), str(text), str(machine));
+    }
+    jstring read(const std::u16string& valueName, const std::u16string& machine = u"") {
+        return lib->RegGetValue(env(), nullptr, str(utf16(TestKey::rootName)),
+                                str(utf16(key.path())), str(valueName), str(machine));
+    }
+
+    TestKey key;
+};
+
+TEST_F(RegistryMethodsTest, WritesAndReadsBackTheLocalRegistry) {
+    write(u"Text", u"hello");
+    expectNothingThrown();
+    jstring result = read(u"Text");
+    expectNothingThrown();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(jvm.text(result) == u"hello");
+    // The names cross in byte form, the value text in code-page form, both ways.
+    EXPECT_EQ(jvm.callCount(JniFunction::GetStringUTFChars), 8);
+    EXPECT_EQ(jvm.callCount(JniFunction::GetStringChars), 1);
+    EXPECT_EQ(jvm.callCount(JniFunction::GetStringLength), 1);
+    EXPECT_EQ(jvm.callCount(JniFunction::NewString), 1);
+    EXPECT_EQ(jvm.callCount(JniFunction::NewStringUTF), 0);
+}
+
+TEST_F(RegistryMethodsTest, ValueTextsReadBackAsStored) {
+    const struct {
+        const char* name;
+        std::u16string written;
+        std::u16string readBack;
+        int conversions;  // WideCharToMultiByte calls: the size asked, then the conversion
+    } cases[] = {
+        {"empty text", u"", u"", 0},
+        {"cut at U+0000", std::u16string(u"ab\0cd", 5), u"ab", 2},
+        {"4095 characters, the most a value can hold", std::u16string(4095, u'x'),
+         std::u16string(4095, u'x'), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->faultReset();
+        write(u"Text", c.written);
+        expectNothingThrown();
+        EXPECT_EQ(osCalls(DUZ_WideCharToMultiByte), c.conversions);
+        jstring result = read(u"Text");
+        expectNothingThrown();
+        ASSERT_NE(result, nullptr);
+        const std::u16string text = jvm.text(result);
+        EXPECT_EQ(text.size(), c.readBack.size());
+        EXPECT_TRUE(text == c.readBack);
+    }
+}
+
+TEST_F(RegistryMethodsTest, AValueOf4096CharactersIsRefused) {
+    write(u"Long", std::u16string(4096, u'x'));
+    expectNothingThrown();
+    EXPECT_EQ(read(u"Long"), nullptr);
+    expectThrown(zudlException, u"Indeterminate_OS_Error");
+}
+
+TEST_F(RegistryMethodsTest, EveryRegistryFailureThrowsItsName) {
+    const std::u16string path = utf16(key.path());
+    write(u"Present", u"here");
+    const struct {
+        const char* name;
+        bool reading;
+        std::u16string root, subKey, valueName, machine;
+        std::u16string message;
+    } cases[] = {
+        {"write under an unknown root", false, u"HKEY_NOWHERE", path, u"v", u"", u"InvalidKey"},
+        {"read under an unknown root", true, u"HKLM", path, u"v", u"", u"InvalidKey"},
+        {"write to an unreachable machine", false, u"HKEY_CURRENT_USER", path, u"v",
+         u"no-such-host.invalid", u"NodeUnreachable"},
+        {"read from an unreachable machine", true, u"HKEY_CURRENT_USER", path, u"Present",
+         u"no-such-host.invalid", u"NodeUnreachable"},
+        {"read below a missing key", true, u"HKEY_CURRENT_USER", path + u"\\missing", u"v", u"",
+         u"KeyNotFound"},
+        {"read a missing value", true, u"HKEY_CURRENT_USER", path, u"Absent", u"",
+         u"Indeterminate_OS_Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeJvm fresh;
+        if (c.reading) {
+            EXPECT_EQ(
+                lib->RegGetValue(fresh.env(), nullptr, fresh.string(c.root), fresh.string(c.subKey),
+                                 fresh.string(c.valueName), fresh.string(c.machine)),
+                nullptr);
+        } else {
+            lib->RegSetValue(fresh.env(), nullptr, fresh.string(c.root), fresh.string(c.subKey),
+                             fresh.string(c.valueName), fresh.string(u"text"),
+                             fresh.string(c.machine));
+        }
+        const JavaThrowable thrown = fresh.pendingException();
+        EXPECT_EQ(thrown.className, zudlException);
+        EXPECT_TRUE(thrown.message == c.message) << std::string(c.message.begin(), c.message.end());
+        ASSERT_FALSE(fresh.calls().empty());
+        EXPECT_EQ(fresh.calls().back().function, JniFunction::Throw);
+        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_TRUE(fresh.misuses().empty());
+    }
+}
+
+// Strings of any length and content give a result or ZudlNativeException, and leave nothing
+// held or open.
+TEST_F(RegistryMethodsTest, LongAndOddStringsGiveAResultOrTheStatusName) {
+    const std::u16string path = utf16(key.path());
+    const std::u16string huge(100000, u'n');
+    const struct {
+        const char* name;
+        std::u16string subKey, valueName, value;
+        std::u16string writeMessage;  // empty when the write succeeds
+        std::u16string readMessage;
+    } cases[] = {
+        {"value of 100000 characters", path, u"Huge", huge, u"", u"Indeterminate_OS_Error"},
+        {"lone surrogates and U+FFFF", path, u"Odd",
+         std::u16string{char16_t{0xD800}, u'a', char16_t{0xDC00}, char16_t{0xFFFF}}, u"", u""},
+        {"value name of 100000 characters", path, huge, u"text", u"Indeterminate_OS_Error",
+         u"Indeterminate_OS_Error"},
+        {"subkey path of 100000 backslashes", std::u16string(100000, u'\\'), u"v", u"text",
+         u"Indeterminate_OS_Error", u"Indeterminate_OS_Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeJvm fresh;
+        lib->RegSetValue(fresh.env(), nullptr, fresh.string(u"HKEY_CURRENT_USER"),
+                         fresh.string(c.subKey), fresh.string(c.valueName), fresh.string(c.value),
+                         fresh.string(u""));
+        EXPECT_TRUE(fresh.pendingException().message == c.writeMessage);
+        FakeJvm reader;
+        jstring result = lib->RegGetValue(
+            reader.env(), nullptr, reader.string(u"HKEY_CURRENT_USER"), reader.string(c.subKey),
+            reader.string(c.valueName), reader.string(u""));
+        EXPECT_EQ(result == nullptr, reader.exceptionPending());
+        EXPECT_TRUE(reader.pendingException().message == c.readMessage);
+        for (const FakeJvm* j : {&fresh, &reader}) {
+            EXPECT_EQ(j->heldStrings(), 0);
+            EXPECT_TRUE(j->misuses().empty()) << j->misuses().front();
+        }
+    }
+}
+
+// The value text is converted at the size the conversion reports for it; when that query or
+// the conversion fails, the zero-filled buffer gives the empty text, which is written.
+TEST_F(RegistryMethodsTest, TheValueTextIsConvertedAtTheSizeTheConversionReports) {
+    const struct {
+        const char* name;
+        int failingCall;
+        int conversions;
+    } cases[] = {
+        {"size query fails", 1, 1},
+        {"conversion fails", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib->faultReset();
+        failOs(DUZ_WideCharToMultiByte, c.failingCall, ERROR_INVALID_PARAMETER);
+        write(u"Text", u"hello");
+        expectNothingThrown();
+        EXPECT_EQ(osCalls(DUZ_WideCharToMultiByte), c.conversions);
+        jstring result = read(u"Text");
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(jvm.text(result).empty());
+    }
+}
+
+TEST_F(RegistryMethodsTest, AFailedConversionOfTheReadValueGivesTheEmptyText) {
+    write(u"Text", u"hello");
+    for (const int failingCall : {1, 2}) {
+        SCOPED_TRACE(failingCall == 1 ? "size query fails" : "conversion fails");
+        lib->faultReset();
+        failOs(DUZ_MultiByteToWideChar, failingCall, ERROR_INVALID_PARAMETER);
+        jstring result = read(u"Text");
+        expectNothingThrown();
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(jvm.text(result).empty());
+        EXPECT_EQ(osCalls(DUZ_MultiByteToWideChar), failingCall);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <cstring>
+
+#include "registry_lib.h"
+#include "run.h"
+
+namespace {
+
+// What regListSubKeys allocates for every subkey name.
+constexpr size_t SUBKEY_NAME_BYTES = 1025;
+
+// "HKEY_CURRENT_USER" in any mixture of cases, which the library accepts; rarely a name it
+// refuses.
+std::string drawRoot(Run& run) {
+    if (run.prng.percent(2)) return run.prng.percent(50) ? "HKEY_CURRENT_USER " : "HKCU";
+    return recase(run.prng, "HKEY_CURRENT_USER");
+}
+
+// Root and full path of a key below the run's key, shown in the transcript.
+void drawKey(Run& run, std::string& root, std::string& path, const char* label) {
+    root = drawRoot(run);
+    path = fullPath(run, drawRelativePath(run.prng, run.names));
+    run.out.text(label, root);
+    run.out.text("path", path);
+}
+
+// The name arguments of the library are never null; a value name of the pool.
+std::string drawName(Run& run) {
+    std::string name = drawValueName(run.prng, run.names);
+    run.out.text("name", name);
+    return name;
+}
+
+void showList(Run& run, RegStatus status, char** names, int32_t count, bool subKeys) {
+    run.out.number("rc", status);
+    run.out.number("count", count);
+    for (int32_t i = 0; names && i < count; ++i) {
+        run.out.text("entry", names[i]);
+        if (subKeys && names[i]) {
+            bool zeroTail = true;
+            for (size_t k = std::strlen(names[i]); k < SUBKEY_NAME_BYTES; ++k)
+                zeroTail = zeroTail && names[i][k] == 0;
+            run.out.number("zeroTail", zeroTail);
+        }
+    }
+    regFreeNameList(names, count);
+}
+
+}  // namespace
+
+void libSetValueBytes(Run& run) {
+    run.out.begin(run.index, "regSetValueBytes");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    const DWORD type = drawType(run.prng);
+    const std::vector<BYTE> data = drawData(run.prng, type);
+    const int32_t size = static_cast<int32_t>(data.size() - 1);
+    run.out.number("type", type);
+    run.out.number("size", size);
+    run.out.number("next", data.back());
+    run.out.number("rc", regSetValueBytes(root.c_str(), path.c_str(), name.c_str(), data.data(),
+                                          size, static_cast<int32_t>(type), nullptr));
+    run.out.end();
+}
+
+void libSetValueOfKind(Run& run) {
+    run.out.begin(run.index, "regSetValueOfKind");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    static const ValueKind kinds[] = {VALUE_KIND_STRING, VALUE_KIND_STRING, VALUE_KIND_NUMBER,
+                                      VALUE_KIND_MULTI_STRING, 5, -1};
+    const ValueKind kind = kinds[run.prng.below(sizeof kinds / sizeof kinds[0])];
+    static const DWORD types[] = {REG_SZ, REG_SZ, REG_DWORD, REG_MULTI_SZ, REG_BINARY, REG_BINARY};
+    std::vector<BYTE> data = drawData(run.prng, types[run.prng.below(6)]);
+    // A string is read up to its first zero byte: the vector ends in one.
+    if (kind == VALUE_KIND_STRING) data.back() = 0;
+    const int32_t size = static_cast<int32_t>(data.size() - 1);
+    const int32_t expandable = static_cast<int32_t>(run.prng.below(2));
+    run.out.number("kind", kind);
+    run.out.number("size", size);
+    run.out.number("expandable", expandable);
+    run.out.number("rc", regSetValueOfKind(root.c_str(), path.c_str(), name.c_str(), data.data(),
+                                           kind, size, expandable, nullptr));
+    run.out.end();
+}
+
+void libSetExpandString(Run& run) {
+    run.out.begin(run.index, "regSetExpandString");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    std::vector<BYTE> data = drawData(run.prng, REG_SZ);
+    data.back() = 0;
+    run.out.number("length", static_cast<int64_t>(std::strlen(reinterpret_cast<char*>(data.data()))));
+    run.out.number("rc", regSetExpandString(root.c_str(), path.c_str(), name.c_str(),
+                                            reinterpret_cast<char*>(data.data()), nullptr));
+    run.out.end();
+}
+
+void libGetValue(Run& run) {
+    run.out.begin(run.index, "regGetValue");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
+    run.out.number("rc", regGetValue(root.c_str(), path.c_str(), name.c_str(),
+                                     reinterpret_cast<char*>(buffer.data()), nullptr));
+    run.out.hex("buffer", buffer.data(), buffer.size());
+    run.out.end();
+}
+
+void libGetValueOfKind(Run& run) {
+    run.out.begin(run.index, "regGetValueOfKind");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
+    ValueKind kind = static_cast<ValueKind>(SENTINEL);
+    uint32_t byteCount = SENTINEL;
+    int32_t expandable = static_cast<int32_t>(SENTINEL);
+    run.out.number("rc", regGetValueOfKind(root.c_str(), path.c_str(), name.c_str(),
+                                           reinterpret_cast<char*>(buffer.data()), &kind,
+                                           &byteCount, &expandable, nullptr));
+    run.out.number("kind", kind);
+    run.out.number("byteCount", byteCount);
+    run.out.number("expandable", expandable);
+    run.out.hex("buffer", buffer.data(), buffer.size());
+    run.out.end();
+}
+
+void libCreateKey(Run& run) {
+    run.out.begin(run.index, "regCreateKey");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    run.out.number("rc", regCreateKey(root.c_str(), path.c_str(), nullptr));
+    run.out.end();
+}
+
+void libKeyExists(Run& run) {
+    run.out.begin(run.index, "regKeyExists");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    int32_t exists = static_cast<int32_t>(SENTINEL);
+    run.out.number("rc", regKeyExists(root.c_str(), path.c_str(), &exists, nullptr));
+    run.out.number("exists", exists);
+    run.out.end();
+}
+
+void libDeleteKey(Run& run) {
+    run.out.begin(run.index, "regDeleteKey");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    run.out.number("rc", regDeleteKey(root.c_str(), path.c_str(), nullptr));
+    run.out.end();
+}
+
+void libDeleteEmptyKey(Run& run) {
+    run.out.begin(run.index, "regDeleteEmptyKey");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    run.out.number("rc", regDeleteEmptyKey(root.c_str(), path.c_str(), nullptr));
+    run.out.end();
+}
+
+void libDeleteValue(Run& run) {
+    run.out.begin(run.index, "regDeleteValue");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    const std::string name = drawName(run);
+    run.out.number("rc", regDeleteValue(root.c_str(), path.c_str(), name.c_str(), nullptr));
+    run.out.end();
+}
+
+void libListSubKeys(Run& run) {
+    run.out.begin(run.index, "regListSubKeys");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    char** names = nullptr;
+    int32_t count = -7;
+    const RegStatus status = regListSubKeys(root.c_str(), path.c_str(), &names, &count, nullptr);
+    showList(run, status, names, count, true);
+    run.out.end();
+}
+
+void libListValueNames(Run& run) {
+    run.out.begin(run.index, "regListValueNames");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    char** names = nullptr;
+    int32_t count = -7;
+    const RegStatus status = regListValueNames(root.c_str(), path.c_str(), &names, &count, nullptr);
+    showList(run, status, names, count, false);
+    run.out.end();
+}
+
+void libDeleteTree(Run& run) {
+    run.out.begin(run.index, "regDeleteTree");
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    run.out.number("rc", regDeleteTree(root.c_str(), path.c_str(), nullptr));
+    run.out.end();
+}
+
+void libCopyTree(Run& run) {
+    run.out.begin(run.index, "regCopyTree");
+    std::string sourceRoot, sourcePath, destRoot, destPath;
+    drawKey(run, sourceRoot, sourcePath, "from");
+    drawKey(run, destRoot, destPath, "to");
+    run.out.number("rc", regCopyTree(sourceRoot.c_str(), sourcePath.c_str(), destRoot.c_str(),
+                                     destPath.c_str(), nullptr));
+    run.out.end();
+}
+
+void libReplaceTree(Run& run) {
+    run.out.begin(run.index, "regReplaceTree");
+    std::string sourceRoot, sourcePath, destRoot, destPath;
+    drawKey(run, sourceRoot, sourcePath, "from");
+    drawKey(run, destRoot, destPath, "to");
+    run.out.number("rc", regReplaceTree(sourceRoot.c_str(), sourcePath.c_str(), destRoot.c_str(),
+                                        destPath.c_str(), nullptr));
+    run.out.end();
+}

@@ -1,0 +1,92 @@
+#include "fake_jni.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The environment a call came through; one at a time.
+FakeJvm* current = nullptr;
+
+FakeJvm& jvmOf(JNIEnv*) { return *current; }
+
+FakeString& stringOf(jstring string) { return *reinterpret_cast<FakeString*>(string); }
+
+// Handed-out and made objects: any address that is not null does.
+jobject someObject() {
+    static char object;
+    return reinterpret_cast<jobject>(&object);
+}
+
+const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+    FakeString& s = stringOf(string);
+    if (s.refuse) return nullptr;
+    char* copy = static_cast<char*>(std::malloc(s.utf.size() + 1));
+    std::memcpy(copy, s.utf.c_str(), s.utf.size() + 1);
+    if (isCopy) *isCopy = JNI_TRUE;
+    ++jvmOf(env).held;
+    return copy;
+}
+
+void JNICALL releaseStringUTFChars(JNIEnv* env, jstring, const char* chars) {
+    std::free(const_cast<char*>(chars));
+    --jvmOf(env).held;
+}
+
+jsize JNICALL getStringLength(JNIEnv*, jstring string) {
+    return static_cast<jsize>(stringOf(string).units.size());
+}
+
+const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+    FakeString& s = stringOf(string);
+    if (s.refuse) return nullptr;
+    const size_t bytes = s.units.size() * sizeof(jchar);
+    jchar* copy = static_cast<jchar*>(std::malloc(bytes ? bytes : 1));
+    if (bytes) std::memcpy(copy, s.units.data(), bytes);
+    if (isCopy) *isCopy = JNI_TRUE;
+    ++jvmOf(env).held;
+    return copy;
+}
+
+void JNICALL releaseStringChars(JNIEnv* env, jstring, const jchar* chars) {
+    std::free(const_cast<jchar*>(chars));
+    --jvmOf(env).held;
+}
+
+jstring JNICALL newStringUTF(JNIEnv*, const char*) { return reinterpret_cast<jstring>(someObject()); }
+
+jstring JNICALL newString(JNIEnv* env, const jchar* chars, jsize length) {
+    jvmOf(env).made.assign(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
+    return reinterpret_cast<jstring>(someObject());
+}
+
+jclass JNICALL findClass(JNIEnv* env, const char* name) {
+    jvmOf(env).thrownClass = name;
+    return reinterpret_cast<jclass>(someObject());
+}
+
+jmethodID JNICALL getMethodID(JNIEnv*, jclass, const char*, const char*) {
+    return reinterpret_cast<jmethodID>(someObject());
+}
+
+jobject JNICALL newObject(JNIEnv*, jclass, jmethodID, ...) { return someObject(); }
+
+jint JNICALL throwObject(JNIEnv*, jthrowable) { return 0; }
+
+}  // namespace
+
+void initFakeJvm(FakeJvm& jvm) {
+    jvm.table.GetStringUTFChars = getStringUTFChars;
+    jvm.table.ReleaseStringUTFChars = releaseStringUTFChars;
+    jvm.table.GetStringLength = getStringLength;
+    jvm.table.GetStringChars = getStringChars;
+    jvm.table.ReleaseStringChars = releaseStringChars;
+    jvm.table.NewStringUTF = newStringUTF;
+    jvm.table.NewString = newString;
+    jvm.table.FindClass = findClass;
+    jvm.table.GetMethodID = getMethodID;
+    jvm.table.NewObject = newObject;
+    jvm.table.Throw = throwObject;
+    jvm.env.functions = &jvm.table;
+    current = &jvm;
+}

@@ -1,0 +1,27 @@
+// A JNI environment of our own, enough for the bridge's string hand-over: Java strings are
+// plain records, every string handed out is an exact-size heap copy (so ASan sees a read past
+// it), and the environment counts what is held and records the exception thrown.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+struct FakeString {
+    std::u16string units;  // what GetStringChars hands out, without a terminator
+    std::string utf;       // what GetStringUTFChars hands out, zero-terminated
+    bool refuse = false;   // GetStringUTFChars and GetStringChars fail, as when memory is short
+};
+
+struct FakeJvm {
+    JNINativeInterface_ table{};
+    JNIEnv env{};
+    int held = 0;                 // strings handed out and not released
+    std::string thrownClass;      // the class of the pending exception, empty when none
+    std::u16string made;          // the characters of the last NewString
+};
+
+// Sets up the environment's function table; the calls through it reach this environment.
+void initFakeJvm(FakeJvm& jvm);
+
+inline jstring fakeString(FakeString& string) { return reinterpret_cast<jstring>(&string); }

@@ -1,0 +1,247 @@
+// The code-page conversions: 1252 as the ANSI code page, exact for all its characters, with
+// the best-fit and default characters for the others, and UTF-8; with the Windows rules for
+// lengths, size queries and outputs that are too small.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "os.h"
+
+namespace {
+
+using Wide = std::basic_string<WCHAR>;
+
+constexpr char kGuard = static_cast<char>(0xbd);
+constexpr WCHAR kWideGuard = static_cast<WCHAR>(0xbdbd);
+
+std::string unitName(unsigned unit) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unit);
+    return name;
+}
+
+// The bytes of a wide text in the ANSI code page, converted without terminator.
+std::string toAnsi(const Wide& text, UINT codePage = CP_ACP) {
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        os::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(needed), kGuard);
+    const int written = os::WideCharToMultiByte(codePage, 0, text.data(), length, out.data(),
+                                                needed, nullptr, nullptr);
+    EXPECT_EQ(written, needed);
+    return out;
+}
+
+Wide toWide(const std::string& text, UINT codePage = CP_ACP) {
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, text.data(), length, nullptr, 0);
+    Wide out(static_cast<size_t>(needed), kWideGuard);
+    const int written =
+        os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, text.data(), length, out.data(), needed);
+    EXPECT_EQ(written, needed);
+    return out;
+}
+
+Wide units(std::initializer_list<unsigned> values) {
+    Wide out;
+    for (unsigned v : values) out.push_back(static_cast<WCHAR>(v));
+    return out;
+}
+
+// The characters of the bytes 0x80 to 0x9F in code page 1252; every other byte is the
+// character of its own number.
+constexpr unsigned kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+unsigned characterOf(unsigned byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : byte;
+}
+
+TEST(CodePage, EveryAnsiCharacterConvertsExactlyBothWays) {
+    for (UINT codePage : {UINT{CP_ACP}, UINT{1252}}) {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            SCOPED_TRACE("code page " + std::to_string(codePage) + ", byte " +
+                         std::to_string(byte));
+            const std::string ansi(1, static_cast<char>(byte));
+            const Wide wide = toWide(ansi, codePage);
+            ASSERT_EQ(wide.size(), 1u);
+            EXPECT_EQ(static_cast<unsigned>(wide[0]), characterOf(byte));
+            EXPECT_EQ(toAnsi(wide, codePage), ansi);
+        }
+    }
+}
+
+TEST(CodePage, AllAnsiCharactersRoundTripAsOneText) {
+    std::string all;
+    for (unsigned byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    const Wide wide = toWide(all);
+    ASSERT_EQ(wide.size(), all.size());
+    EXPECT_EQ(static_cast<unsigned>(wide[0x80 - 1]), 0x20ACu);
+    EXPECT_EQ(toAnsi(wide), all);
+}
+
+TEST(CodePage, OtherCharactersBecomeTheirBaseLetterOrTheDefaultCharacter) {
+    struct Case {
+        unsigned unit;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {0x0100, "A"}, {0x0101, "a"}, {0x0102, "A"}, {0x0106, "C"}, {0x010D, "c"},
+        {0x011B, "e"}, {0x0150, "O"}, {0x0179, "Z"}, {0xFF21, "A"},  // fullwidth A
+        {0x2002, " "},                                               // en space
+        {0x4E2D, "?"}, {0x4E00, "?"},                                // CJK ideographs
+        {0xAC00, "?"},                                               // a Hangul syllable
+        {0x0080, "?"}, {0x009F, "?"},  // C1 controls that 1252 has no byte for
+        {0x0391, "?"},                 // Greek capital alpha
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(unitName(c.unit));
+        EXPECT_EQ(toAnsi(units({c.unit})), c.ansi);
+    }
+}
+
+TEST(CodePage, SurrogatesBecomeTheDefaultCharacterUnitByUnit) {
+    struct Case {
+        const char* name;
+        Wide text;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {"a supplementary character", units({0xD83D, 0xDE00}), "??"},
+        {"a lone high surrogate", units({'a', 0xD800, 'b'}), "a?b"},
+        {"a lone low surrogate", units({0xDC00}), "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toAnsi(c.text), c.ansi);
+    }
+}
+
+TEST(CodePage, AGivenDefaultCharacterReplacesWhatHasNoMappingAndIsReported) {
+    const Wide text = units({0x4E2D, 0x0100, '?'});
+    char out[4] = {kGuard, kGuard, kGuard, kGuard};
+    BOOL usedDefault = 7;
+    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, text.data(), 3, out, 4, "#", &usedDefault), 3);
+    EXPECT_EQ(std::string(out, 4), std::string("#A?") + kGuard);
+    EXPECT_EQ(usedDefault, TRUE);
+
+    usedDefault = 7;
+    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, text.data() + 1, 2, out, 4, nullptr, &usedDefault),
+              2);
+    EXPECT_EQ(usedDefault, FALSE);
+}
+
+TEST(CodePage, MinusOneConvertsUpToAndWithTheTerminator) {
+    const WCHAR wide[] = {'a', static_cast<WCHAR>(0x20AC), 0, 'x'};
+    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr), 3);
+    char ansi[5] = {kGuard, kGuard, kGuard, kGuard, kGuard};
+    ASSERT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, 5, nullptr, nullptr), 3);
+    EXPECT_EQ(std::string(ansi, 5), std::string("a\x80\0", 3) + kGuard + kGuard);
+
+    const char bytes[] = "a\x80";
+    EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, -1, nullptr, 0), 3);
+    WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
+    ASSERT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, -1, back, 4), 3);
+    EXPECT_EQ(Wide(back, 4), units({'a', 0x20AC, 0, 0xbdbd}));
+}
+
+TEST(CodePage, ASizeQueryWritesNothing) {
+    const Wide wide = units({'a', 'b', 'c'});
+    char ansi[2] = {kGuard, kGuard};
+    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 3, ansi, 0, nullptr, nullptr), 3);
+    EXPECT_EQ(std::string(ansi, 2), std::string(2, kGuard));
+
+    WCHAR back[2] = {kWideGuard, kWideGuard};
+    EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", 3, back, 0), 3);
+    EXPECT_EQ(Wide(back, 2), Wide(2, kWideGuard));
+}
+
+TEST(CodePage, AnOutputTooSmallGivesZeroAndNothingPastItsEnd) {
+    const Wide wide = units({'a', 'b', 'c'});
+    for (int size = 1; size < 3; ++size) {
+        SCOPED_TRACE("output size " + std::to_string(size));
+        char ansi[4] = {kGuard, kGuard, kGuard, kGuard};
+        EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 3, ansi, size, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(std::string(ansi + size, 4 - static_cast<size_t>(size)),
+                  std::string(4 - static_cast<size_t>(size), kGuard));
+
+        WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
+        EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", 3, back, size), 0);
+        EXPECT_EQ(Wide(back + size, 4 - static_cast<size_t>(size)),
+                  Wide(4 - static_cast<size_t>(size), kWideGuard));
+    }
+}
+
+TEST(CodePage, InvalidArgumentsGiveZero) {
+    const Wide wide = units({'a'});
+    char ansi[4];
+    WCHAR back[4];
+    {
+        SCOPED_TRACE("empty source");
+        EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 0, ansi, 4, nullptr, nullptr), 0);
+        EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "a", 0, back, 4), 0);
+    }
+    {
+        SCOPED_TRACE("negative output size");
+        EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 1, ansi, -1, nullptr, nullptr),
+                  0);
+        EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "a", 1, back, -1), 0);
+    }
+    {
+        SCOPED_TRACE("unknown code page");
+        EXPECT_EQ(os::WideCharToMultiByte(1234, 0, wide.data(), 1, ansi, 4, nullptr, nullptr), 0);
+        EXPECT_EQ(os::MultiByteToWideChar(1234, 0, "a", 1, back, 4), 0);
+    }
+    {
+        SCOPED_TRACE("undefined flag");
+        EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, 0x10, "a", 1, back, 4), 0);
+    }
+}
+
+TEST(CodePage, Utf8TakesOneToFourBytesPerCharacter) {
+    struct Case {
+        const char* name;
+        Wide wide;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", units({'a'}), "a"},
+        {"two bytes", units({0x00E9}), "\xC3\xA9"},
+        {"three bytes from one unit", units({0x20AC}), "\xE2\x82\xAC"},
+        {"four bytes from a surrogate pair", units({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80"},
+        {"a CJK ideograph", units({0x4E2D}), "\xE4\xB8\xAD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toAnsi(c.wide, CP_UTF8), c.utf8);
+        EXPECT_EQ(toWide(c.utf8, CP_UTF8), c.wide);
+    }
+}
+
+TEST(CodePage, Utf8ReplacesWhatIsNotWellFormed) {
+    EXPECT_EQ(toAnsi(units({'a', 0xD800, 'b', 0xDC00}), CP_UTF8),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
+    // A byte that starts nothing and a sequence that breaks off each become one U+FFFD.
+    EXPECT_EQ(toWide("a\xC3(b\xE2\x82"
+                     "c\xFF",
+                     CP_UTF8),
+              units({'a', 0xFFFD, '(', 'b', 0xFFFD, 'c', 0xFFFD}));
+}
+
+TEST(CodePage, Utf8StoresOnlyWholeCharacters) {
+    const Wide euro = units({0x20AC});
+    char out[4] = {kGuard, kGuard, kGuard, kGuard};
+    EXPECT_EQ(os::WideCharToMultiByte(CP_UTF8, 0, euro.data(), 1, out, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(std::string(out + 2, 2), std::string(2, kGuard));
+    EXPECT_EQ(os::WideCharToMultiByte(CP_UTF8, 0, euro.data(), 1, out, 3, nullptr, nullptr), 3);
+    EXPECT_EQ(std::string(out, 4), std::string("\xE2\x82\xAC") + kGuard);
+}
+
+}  // namespace

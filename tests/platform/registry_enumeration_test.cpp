@@ -1,0 +1,188 @@
+// Enumerating subkeys and values: order, the end, and names that do not fit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "raw_registry.h"
+#include "registry_conformance.h"
+#include "registry_test.h"
+
+namespace {
+
+class RegistryEnumeration : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
+    }
+    void TearDown() override {
+        opened.close();
+        RegistryTest::TearDown();
+    }
+    std::vector<std::string> subkeys() {
+        std::vector<std::string> names;
+        char name[1024];
+        for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+            names.emplace_back(name);
+        return names;
+    }
+    std::vector<std::string> values() {
+        std::vector<std::string> names;
+        char name[1024];
+        DWORD size = sizeof name;
+        for (DWORD i = 0; os::RegEnumValueA(opened.handle, i, name, &size, nullptr, nullptr,
+                                            nullptr, nullptr) == ERROR_SUCCESS;
+             ++i, size = sizeof name)
+            names.emplace_back(name);
+        return names;
+    }
+    OpenedKey opened;
+};
+
+// Wine orders by the names with capitals folded to small letters, so "_" (0x5f) comes
+// before "a"; Windows keeps values in the order they were written.
+TEST_F(RegistryEnumeration, SubkeysAndValuesComeSortedWithoutRegardToCase) {
+    for (const char* name : {"b", "_", "a", "Z", "[", "aa", "A_", "Ab", "~", "`", "^", "abc", "ABd"}) {
+        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        ASSERT_EQ(os::RegSetValueExA(opened.handle, name, 0, REG_DWORD,
+                                     reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
+                  ERROR_SUCCESS);
+    }
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, "", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
+              ERROR_SUCCESS);
+    const std::vector<std::string> sorted = {"[", "^", "_", "`", "a", "A_", "aa",
+                                             "Ab", "abc", "ABd", "b", "Z", "~"};
+    EXPECT_EQ(subkeys(), sorted);
+    std::vector<std::string> withDefault = {""};
+    withDefault.insert(withDefault.end(), sorted.begin(), sorted.end());
+    EXPECT_EQ(values(), withDefault);
+}
+
+TEST_F(RegistryEnumeration, ManyEntriesStaySortedAsTheyComeAndGo) {
+    std::vector<std::string> expected;
+    for (int i = 999; i >= 0; --i) {
+        char name[16];
+        std::snprintf(name, sizeof name, i % 2 ? "K%03d" : "k%03d", i);
+        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        if (i % 3 == 0) {
+            ASSERT_EQ(os::RegDeleteKeyA(opened.handle, name), ERROR_SUCCESS);
+        } else {
+            expected.insert(expected.begin(), name);
+        }
+    }
+    EXPECT_EQ(subkeys(), expected);
+}
+
+TEST_F(RegistryEnumeration, TheEndGivesNoMoreItemsAndWritesNothing) {
+    ASSERT_EQ(createRawKey(opened.handle, "only"), ERROR_SUCCESS);
+    char name[8];
+    std::memset(name, guardByte, sizeof name);
+    EXPECT_EQ(os::RegEnumKeyA(opened.handle, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
+    DWORD size = sizeof name;
+    EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(size, sizeof name);
+    for (char c : name) EXPECT_EQ(static_cast<unsigned char>(c), guardByte);
+}
+
+// The size of RegEnumKeyA counts the terminator; a name that does not fit leaves the
+// buffer as it was.
+TEST_F(RegistryEnumeration, ASubkeyNameFitsOnlyWithItsTerminator) {
+    ASSERT_EQ(createRawKey(opened.handle, "abcde"), ERROR_SUCCESS);
+    for (DWORD size : {0u, 1u, 5u, 6u}) {
+        SCOPED_TRACE(size);
+        char name[8];
+        std::memset(name, guardByte, sizeof name);
+        const LONG result = os::RegEnumKeyA(opened.handle, 0, name, size);
+        if (size < 6) {
+            EXPECT_EQ(result, ERROR_MORE_DATA);
+            EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
+        } else {
+            EXPECT_EQ(result, ERROR_SUCCESS);
+            EXPECT_STREQ(name, "abcde");
+            EXPECT_EQ(static_cast<unsigned char>(name[6]), guardByte);
+        }
+    }
+}
+
+// A value name that does not fit is cut to the buffer with a terminator while the size
+// stays as given, in Wine as in Windows; the type and the data are still delivered.
+TEST_F(RegistryEnumeration, AValueNameThatDoesNotFitIsCutAndItsSizeKept) {
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, "abcde", 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>("foobar"), 7),
+              ERROR_SUCCESS);
+    struct Case {
+        DWORD size;
+        LONG result;
+        const char* written;  // null: nothing written
+    };
+    const Case cases[] = {{0, ERROR_MORE_DATA, nullptr},  {1, ERROR_MORE_DATA, ""},
+                          {4, ERROR_MORE_DATA, "abc"},    {5, ERROR_MORE_DATA, "abcd"},
+                          {6, ERROR_SUCCESS, "abcde"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        char name[8];
+        BYTE data[16];
+        std::memset(name, guardByte, sizeof name);
+        std::memset(data, guardByte, sizeof data);
+        DWORD size = c.size, type = sentinel, dataSize = sizeof data;
+        EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, &type, data, &dataSize),
+                  c.result);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(dataSize, 7u);
+        if (c.written) {
+            EXPECT_STREQ(name, c.written);
+            EXPECT_EQ(static_cast<unsigned char>(name[std::strlen(c.written) + 1]), guardByte);
+        } else {
+            EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
+        }
+        EXPECT_EQ(size, c.result == ERROR_SUCCESS ? 5u : c.size);
+        EXPECT_STREQ(reinterpret_cast<char*>(data), "foobar");
+        EXPECT_EQ(data[7], guardByte);
+    }
+}
+
+TEST_F(RegistryEnumeration, ValueDataThatDoesNotFitGivesMoreDataAndItsSize) {
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, "v", 0, REG_BINARY,
+                                 reinterpret_cast<const BYTE*>("12345678"), 8),
+              ERROR_SUCCESS);
+    char name[8];
+    BYTE data[8];
+    std::memset(name, guardByte, sizeof name);
+    std::memset(data, guardByte, sizeof data);
+    DWORD size = sizeof name, type = sentinel, dataSize = 7;
+    EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, &type, data, &dataSize),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof name);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(dataSize, 8u);
+    EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
+    EXPECT_EQ(data[0], guardByte);
+
+    dataSize = sentinel;
+    EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, nullptr, nullptr, &dataSize),
+              ERROR_SUCCESS);
+    EXPECT_EQ(dataSize, 8u);
+    EXPECT_EQ(size, 1u);
+    EXPECT_STREQ(name, "v");
+    EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(RegistryEnumeration, AValueNameOf1024CharactersDoesNotFitA1024ByteBuffer) {
+    const std::string longName(1024, 'L');
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, longName.c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
+              ERROR_SUCCESS);
+    std::vector<char> name(1024);
+    DWORD size = 1024;
+    EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name.data(), &size, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 1024u);
+}
+
+}  // namespace

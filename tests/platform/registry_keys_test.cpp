@@ -1,0 +1,206 @@
+// Opening, creating and deleting keys: paths, names, class texts and dispositions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "raw_registry.h"
+#include "registry_conformance.h"
+#include "registry_test.h"
+
+namespace {
+
+using RegistryKeys = RegistryTest;
+
+std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
+    OpenedKey opened;
+    std::vector<std::string> names;
+    if (openKey(root, path, &opened, KEY_READ) != ERROR_SUCCESS) return names;
+    char name[1024];
+    for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+        names.emplace_back(name);
+    return names;
+}
+
+TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
+    OpenedKey created;
+    DWORD disposition = sentinel;
+    ASSERT_EQ(createKey(TestKey::root(), key.below("a\\b\\c"), &created, "First", &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    for (const char* path : {"a", "a\\b", "a\\b\\c"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(classOf(TestKey::root(), key.below(path)), "First");
+    }
+
+    OpenedKey again;
+    disposition = sentinel;
+    ASSERT_EQ(createKey(TestKey::root(), key.below("A\\B\\C"), &again, "Second", &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+#ifdef _WIN32
+    // Wine gives an existing key the class text of each creation; Windows keeps the first.
+    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b\\c")), "Second");
+#else
+    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b\\c")), "First");
+#endif
+    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b")), "First");
+}
+
+TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
+    ASSERT_EQ(createRawKey(TestKey::root(), key.below("MixedCase")), ERROR_SUCCESS);
+    OpenedKey opened;
+    EXPECT_EQ(openKey(TestKey::root(), key.below("mIXEDcASE"), &opened), ERROR_SUCCESS);
+    OpenedKey created;
+    DWORD disposition = sentinel;
+    EXPECT_EQ(createKey(TestKey::root(), key.below("MIXEDCASE"), &created, nullptr, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    EXPECT_EQ(subkeyNames(TestKey::root(), key.path()), std::vector<std::string>{"MixedCase"});
+}
+
+TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.below("a\\b"), "mark", REG_DWORD,
+                            bytesOf("\x01\x02\x03\x04", 4)),
+              ERROR_SUCCESS);
+    OpenedKey base;
+    ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    for (const char* path : {"a\\b", "a\\\\b", "a\\b\\", "a\\\\\\b\\\\"}) {
+        SCOPED_TRACE(path);
+        OpenedKey opened;
+        ASSERT_EQ(openKey(base.handle, path, &opened), ERROR_SUCCESS);
+        OpenedKey same;
+        ASSERT_EQ(openKey(opened.handle, "", &same), ERROR_SUCCESS);
+        EXPECT_NE(same.handle, opened.handle);
+        DWORD size = 0;
+        EXPECT_EQ(os::RegQueryValueExA(same.handle, "mark", nullptr, nullptr, nullptr, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, 4u);
+    }
+    OpenedKey created;
+    EXPECT_EQ(createKey(base.handle, "x\\\\y\\", &created), ERROR_SUCCESS);
+    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.below("x\\y")));
+}
+
+TEST_F(RegistryKeys, AnEmptyPathBelowAPredefinedHandleGivesThatHandleBack) {
+    HKEY opened = sentinelHandle();
+    ASSERT_EQ(os::RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ, &opened), ERROR_SUCCESS);
+    EXPECT_EQ(opened, HKEY_CURRENT_USER);
+    EXPECT_EQ(os::RegCloseKey(opened), ERROR_SUCCESS);
+}
+
+// Wine converts an ANSI path into a buffer of 260 characters, so longer paths fail before
+// any key is looked at, and the handle output is not written.
+TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
+    OpenedKey base;
+    ASSERT_EQ(createKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    const std::string name256(256, 'n');
+    ASSERT_EQ(createRawKey(base.handle, name256), ERROR_SUCCESS);
+    std::string path260;
+    while (path260.size() < 250) path260 += "k\\";
+    path260 += std::string(260 - path260.size(), 'k');
+    ASSERT_EQ(createRawKey(base.handle, path260), ERROR_SUCCESS);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        LONG result;
+        bool handleCleared;  // a failure after the length check sets the handle to null
+    };
+    const Case cases[] = {
+        {"missing key", "missing", ERROR_FILE_NOT_FOUND, true},
+        {"missing below a missing key", "missing\\deeper", ERROR_FILE_NOT_FOUND, true},
+        {"leading backslash", "\\" + name256, ERROR_BAD_PATHNAME, true},
+        {"name of 256 characters", name256, ERROR_SUCCESS, false},
+        {"name of 257 characters", std::string(257, 'n'), ERROR_INVALID_PARAMETER, true},
+        {"path of 260 characters", path260, ERROR_SUCCESS, false},
+        {"path of 261 characters", path260 + "k", ERROR_MORE_DATA, false},
+        {"leading backslash on a long path", "\\" + path260, ERROR_MORE_DATA, false},
+        {"100000 backslashes", std::string(100000, '\\'), ERROR_INVALID_PARAMETER, false},
+        {"path of 32766 characters", std::string(32766, 'k'), ERROR_MORE_DATA, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HKEY opened = sentinelHandle();
+        const LONG result = os::RegOpenKeyExA(base.handle, c.path.c_str(), 0, KEY_READ, &opened);
+        EXPECT_EQ(result, c.result);
+        if (result == ERROR_SUCCESS) {
+            os::RegCloseKey(opened);
+        } else {
+            EXPECT_EQ(opened, c.handleCleared ? nullptr : sentinelHandle());
+        }
+        if (c.result != ERROR_SUCCESS && c.result != ERROR_FILE_NOT_FOUND) {
+            HKEY created = sentinelHandle();
+            EXPECT_EQ(os::RegCreateKeyExA(base.handle, c.path.c_str(), 0, nullptr, 0,
+                                          KEY_ALL_ACCESS, nullptr, &created, nullptr),
+                      c.result);
+            EXPECT_EQ(created, c.handleCleared ? nullptr : sentinelHandle());
+            EXPECT_EQ(os::RegDeleteKeyA(base.handle, c.path.c_str()), c.result);
+        }
+    }
+}
+
+TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
+    ASSERT_EQ(createRawKey(TestKey::root(), key.below("parent\\child")), ERROR_SUCCESS);
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.below("valued"), "v", REG_SZ, textBytes("x")),
+              ERROR_SUCCESS);
+    OpenedKey base;
+    ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "parent"), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing\\deeper"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "\\parent"), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "PARENT\\CHILD"), ERROR_SUCCESS);
+    EXPECT_FALSE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "Parent"), ERROR_SUCCESS);
+    EXPECT_EQ(os::RegDeleteKeyA(base.handle, "valued"), ERROR_SUCCESS);
+    EXPECT_EQ(subkeyNames(base.handle, ""), std::vector<std::string>{});
+}
+
+TEST_F(RegistryKeys, AnEmptyPathDeletesTheKeyItselfButNeverARoot) {
+    OpenedKey doomed;
+    ASSERT_EQ(createKey(TestKey::root(), key.below("self"), &doomed), ERROR_SUCCESS);
+    EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_SUCCESS);
+    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.below("self")));
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CLASSES_ROOT}) {
+        SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
+        EXPECT_EQ(os::RegDeleteKeyA(root, ""), ERROR_ACCESS_DENIED);
+    }
+}
+
+TEST_F(RegistryKeys, AHandleToADeletedKeyGivesKeyDeletedForEverythingButClosing) {
+    OpenedKey doomed;
+    ASSERT_EQ(createKey(TestKey::root(), key.below("doomed"), &doomed), ERROR_SUCCESS);
+    ASSERT_EQ(os::RegSetValueExA(doomed.handle, "v", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
+              ERROR_SUCCESS);
+    ASSERT_EQ(os::RegDeleteKeyA(TestKey::root(), key.below("doomed").c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(createRawKey(TestKey::root(), key.below("doomed")), ERROR_SUCCESS);
+
+    DWORD type = 0, size = 4;
+    BYTE data[4];
+    char name[16];
+    DWORD nameSize = sizeof name;
+    OpenedKey opened, created;
+    EXPECT_EQ(os::RegQueryValueExA(doomed.handle, "v", nullptr, &type, data, &size),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegSetValueExA(doomed.handle, "w", 0, REG_DWORD, data, 4), ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegDeleteValueA(doomed.handle, "v"), ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegEnumKeyA(doomed.handle, 0, name, sizeof name), ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegEnumValueA(doomed.handle, 0, name, &nameSize, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(openKey(doomed.handle, "", &opened), ERROR_KEY_DELETED);
+    EXPECT_EQ(createKey(doomed.handle, "sub", &created), ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_KEY_DELETED);
+    // The key made anew under the same name is another key, without the old value.
+    EXPECT_EQ(readRawValue(TestKey::root(), key.below("doomed"), "v").result,
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegCloseKey(doomed.handle), ERROR_SUCCESS);
+    doomed.handle = nullptr;
+}
+
+}  // namespace

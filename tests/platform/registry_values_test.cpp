@@ -1,0 +1,189 @@
+// Writing, reading and deleting values: types, bytes, sizes and names.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "raw_registry.h"
+#include "registry_conformance.h"
+#include "registry_test.h"
+
+namespace {
+
+class RegistryValues : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
+    }
+    void TearDown() override {
+        opened.close();
+        RegistryTest::TearDown();
+    }
+    LONG set(const char* name, DWORD type, const std::vector<BYTE>& bytes) {
+        return os::RegSetValueExA(opened.handle, name, 0, type, bytes.data(),
+                                  static_cast<DWORD>(bytes.size()));
+    }
+    OpenedKey opened;
+};
+
+TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"string", REG_SZ, textBytes("text")},
+        {"expandable", REG_EXPAND_SZ, textBytes("%PATH%")},
+        {"binary with zero bytes", REG_BINARY, bytesOf("\x01\x00\x02", 3)},
+        {"number", REG_DWORD, bytesOf("\x78\x56\x34\x12", 4)},
+        {"big-endian number", REG_DWORD_BIG_ENDIAN, bytesOf("\x12\x34\x56\x78", 4)},
+        {"multi-string", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6)},
+        {"quad word", REG_QWORD, bytesOf("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+        {"no type", REG_NONE, bytesOf("\xff", 1)},
+        {"empty binary", REG_BINARY, {}},
+        {"type without a name", 1234567, bytesOf("\x80\x81\xfe", 3)},
+        {"bytes above 127", REG_BINARY, bytesOf("\x80\x9f\xe9\xff", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(set(c.name, c.type, c.bytes), ERROR_SUCCESS);
+        const RawValue read = readRawValue(TestKey::root(), key.path(), c.name);
+        EXPECT_EQ(read.result, ERROR_SUCCESS);
+        EXPECT_EQ(read.type, c.type);
+        EXPECT_EQ(read.bytes, c.bytes);
+    }
+}
+
+TEST_F(RegistryValues, AWriteReplacesTypeAndBytesOfAValueInAnyCase) {
+    ASSERT_EQ(set("Name", REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set("NAME", REG_EXPAND_SZ, textBytes("longer text")), ERROR_SUCCESS);
+    const RawValue read = readRawValue(TestKey::root(), key.path(), "name");
+    EXPECT_EQ(read.type, static_cast<DWORD>(REG_EXPAND_SZ));
+    EXPECT_EQ(read.bytes, textBytes("longer text"));
+}
+
+// Windows and Wine count the terminator of a string whose count left it out, when the byte
+// behind the counted ones is zero.
+TEST_F(RegistryValues, AStringCountedWithoutItsTerminatorIsStoredWithIt) {
+    const BYTE text[] = "abc";
+    for (DWORD type : {REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY}) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(os::RegSetValueExA(opened.handle, "v", 0, type, text, 3), ERROR_SUCCESS);
+        DWORD size = sentinel;
+        EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, type == REG_BINARY ? 3u : 4u);
+    }
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, "empty", 0, REG_SZ, text, 0), ERROR_SUCCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "empty").bytes, std::vector<BYTE>{});
+}
+
+TEST_F(RegistryValues, NullDataIsAcceptedOnlyForNoBytes) {
+    EXPECT_EQ(os::RegSetValueExA(opened.handle, "none", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    EXPECT_EQ(os::RegSetValueExA(opened.handle, "four", 0, REG_BINARY, nullptr, 4), ERROR_NOACCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "four").result, ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
+    DWORD type = sentinel, size = sentinel;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, nullptr, nullptr, &type, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(set(nullptr, REG_SZ, textBytes("default")), ERROR_SUCCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "").bytes, textBytes("default"));
+    ASSERT_EQ(set("", REG_SZ, textBytes("again")), ERROR_SUCCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), nullptr).bytes, textBytes("again"));
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, ""), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
+    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678", 8)), ERROR_SUCCESS);
+
+    DWORD type = sentinel, size = sentinel;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, nullptr, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, 8u);
+
+    BYTE buffer[12];
+    std::memset(buffer, guardByte, sizeof buffer);
+    type = sentinel;
+    size = 7;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, 8u);
+    for (BYTE b : buffer) EXPECT_EQ(b, guardByte);
+
+    size = 8;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(std::memcmp(buffer, "12345678", 8), 0);
+    EXPECT_EQ(buffer[8], guardByte);
+
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, buffer, nullptr),
+              ERROR_INVALID_PARAMETER);
+    DWORD reserved = 0;
+    size = sizeof buffer;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", &reserved, nullptr, buffer, &size),
+              ERROR_INVALID_PARAMETER);
+}
+
+// Wine sets the type to REG_NONE, and a size asked for alone to 0, before it looks for the
+// value; Windows leaves the type undefined.
+TEST_F(RegistryValues, AMissingValueGivesFileNotFound) {
+    DWORD type = sentinel, size = sentinel;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(size, 0u);
+    BYTE buffer[4];
+    std::memset(buffer, guardByte, sizeof buffer);
+    size = sizeof buffer;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, buffer, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(size, sizeof buffer);
+    EXPECT_EQ(buffer[0], guardByte);
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, "missing"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryValues, ValueNamesHaveAtMost16383Characters) {
+    const std::string longest(16383, 'v');
+    const std::string tooLong(16384, 'v');
+    ASSERT_EQ(set(longest.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), longest.c_str()).bytes,
+              bytesOf("\1\2\3\4", 4));
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, longest.c_str()), ERROR_SUCCESS);
+    EXPECT_EQ(set(tooLong.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), tooLong.c_str()).result,
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, tooLong.c_str()), ERROR_FILE_NOT_FOUND);
+    // Wine cannot convert a name of 32767 characters or more to UTF-16 at all.
+    const std::string unconvertible(32767, 'v');
+    DWORD size = 0;
+    EXPECT_EQ(os::RegQueryValueExA(opened.handle, unconvertible.c_str(), nullptr, nullptr,
+                                   nullptr, &size),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegDeleteValueA(opened.handle, unconvertible.c_str()), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(RegistryValues, ValuesOfAnySizeKeepEveryByte) {
+    for (size_t length : {size_t{4096}, size_t{4097}, size_t{1} << 20}) {
+        SCOPED_TRACE(length);
+        std::vector<BYTE> bytes(length);
+        for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<BYTE>(i * 7 + i / 251);
+        ASSERT_EQ(set("large", REG_BINARY, bytes), ERROR_SUCCESS);
+        const RawValue read = readRawValue(TestKey::root(), key.path(), "large");
+        EXPECT_EQ(read.result, ERROR_SUCCESS);
+        EXPECT_TRUE(read.bytes == bytes);
+    }
+}
+
+}  // namespace

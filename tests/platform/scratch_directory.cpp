@@ -1,0 +1,42 @@
+#include "scratch_directory.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+ScratchDirectory::ScratchDirectory() {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("duz-platform-" + std::to_string(random()));
+    fs::create_directory(root_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+}
+
+std::string ScratchDirectory::path(const std::string& name) const {
+    return name.empty() ? root_.string() : (root_ / name).string();
+}
+
+std::string ScratchDirectory::file(const std::string& name) const {
+    const std::string made = path(name);
+    std::ofstream(made).close();
+    if (!fs::exists(made)) throw std::runtime_error("cannot make " + made);
+    return made;
+}
+
+std::string ScratchDirectory::directory(const std::string& name) const {
+    const std::string made = path(name);
+    fs::create_directory(made);
+    return made;
+}
+
+void ScratchDirectory::makeReadOnly(const std::string& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}

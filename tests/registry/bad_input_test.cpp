@@ -1,0 +1,162 @@
+// Paths, value names and machine names of any length and content reach every routine and give
+// a status, with no read or write outside a buffer; the registry stays usable afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "raw_registry.h"
+#include "registry_lib.h"
+#include "registry_test.h"
+#include "value_buffer.h"
+
+namespace {
+
+constexpr int32_t sentinel = static_cast<int32_t>(0xdeadbeef);
+const BYTE data[] = "abc";
+const char* const root = TestKey::rootName;
+
+using Statuses = std::vector<std::pair<const char*, RegStatus>>;
+
+// Every routine that takes a subkey path, on that path.
+Statuses statusesForPath(const std::string& path) {
+    const char* p = path.c_str();
+    ValueBuffer buffer;
+    ValueKind kind = sentinel;
+    uint32_t count = 0;
+    int32_t flag = 0;
+    int32_t exists = sentinel;
+    Statuses statuses = {
+        {"regCreateKey", regCreateKey(root, p, nullptr)},
+        {"regKeyExists", regKeyExists(root, p, &exists, nullptr)},
+        {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, nullptr)},
+        {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, nullptr)},
+        {"regSetExpandString", regSetExpandString(root, p, "v", "x", nullptr)},
+        {"regGetValueOfKind",
+         regGetValueOfKind(root, p, "v", buffer.data(), &kind, &count, &flag, nullptr)},
+        {"regGetValue", regGetValue(root, p, "v", buffer.data(), nullptr)},
+        {"regDeleteValue", regDeleteValue(root, p, "v", nullptr)},
+        {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, nullptr)},
+        {"regDeleteKey", regDeleteKey(root, p, nullptr)},
+    };
+    EXPECT_TRUE(buffer.guardIntact());
+    EXPECT_NE(exists, sentinel);
+    return statuses;
+}
+
+void expectAll(const Statuses& statuses, RegStatus expected) {
+    for (const auto& [routine, status] : statuses) EXPECT_EQ(status, expected) << routine;
+}
+
+TEST_F(RegistryTest, APathNoKeyCanHaveGives29FromEveryRoutine) {
+    const std::string paths[] = {
+        std::string(100000, '\\'),
+        "\\" + key.path(),  // a leading backslash: 161 from the registry
+        key.below(std::string(256, 'k')),
+        key.below(std::string(100000, 'k')),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE("path of " + std::to_string(path.size()) + " bytes: " + path.substr(0, 30));
+        expectAll(statusesForPath(path), REG_STATUS_INDETERMINATE);
+    }
+    EXPECT_EQ(regSetExpandString(root, key.path().c_str(), "v", "still usable", nullptr),
+              REG_STATUS_OK);
+}
+
+TEST_F(RegistryTest, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
+    const std::string paths[] = {
+        key.below("trailing\\\\"),
+        key.below("doubled\\\\inside"),
+        key.below("caf\xe9 \x80\xff"),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        int32_t exists = sentinel;
+        ASSERT_EQ(regCreateKey(root, path.c_str(), nullptr), REG_STATUS_OK);
+        EXPECT_EQ(regKeyExists(root, path.c_str(), &exists, nullptr), REG_STATUS_OK);
+        EXPECT_EQ(exists, 1);
+        EXPECT_EQ(regSetExpandString(root, path.c_str(), "v", "x", nullptr), REG_STATUS_OK);
+        ValueBuffer buffer;
+        EXPECT_EQ(regGetValue(root, path.c_str(), "v", buffer.data(), nullptr), 0);
+        EXPECT_STREQ(buffer.data(), "x");
+        EXPECT_EQ(regDeleteValue(root, path.c_str(), "v", nullptr), REG_STATUS_OK);
+        EXPECT_EQ(regDeleteEmptyKey(root, path.c_str(), nullptr), REG_STATUS_OK);
+    }
+}
+
+TEST_F(RegistryTest, AValueNameTooLongForTheRegistryIsRefused) {
+    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    const char* p = key.path().c_str();
+    // A write refuses a name of more than 16383 characters with 87, mapped to 29. A query
+    // looks such a name up and finds nothing (2), unless it is too long to convert to UTF-16
+    // at all (32767 characters or more), which is refused with 87; the reads pass both through.
+    struct Case {
+        size_t length;
+        LONG queried;
+    };
+    const Case cases[] = {{16384, ERROR_FILE_NOT_FOUND}, {100000, ERROR_INVALID_PARAMETER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("value name of " + std::to_string(c.length) + " bytes");
+        const std::string name(c.length, 'n');
+        EXPECT_EQ(regSetValueBytes(root, p, name.c_str(), data, 4, REG_SZ, nullptr),
+                  REG_STATUS_INDETERMINATE);
+        EXPECT_EQ(regSetValueOfKind(root, p, name.c_str(), data, 0, 4, 1, nullptr),
+                  REG_STATUS_INDETERMINATE);
+        EXPECT_EQ(regSetExpandString(root, p, name.c_str(), "x", nullptr),
+                  REG_STATUS_INDETERMINATE);
+        ValueBuffer buffer;
+        ValueKind kind = sentinel;
+        uint32_t count = 0;
+        int32_t flag = 0;
+        EXPECT_EQ(regGetValueOfKind(root, p, name.c_str(), buffer.data(), &kind, &count, &flag,
+                                    nullptr),
+                  c.queried);
+        EXPECT_EQ(kind, sentinel);
+        EXPECT_EQ(regGetValue(root, p, name.c_str(), buffer.data(), nullptr), c.queried);
+        EXPECT_TRUE(buffer.guardIntact());
+        EXPECT_NE(regDeleteValue(root, p, name.c_str(), nullptr), REG_STATUS_OK);
+    }
+    EXPECT_EQ(regSetExpandString(root, p, "v", "still usable", nullptr), REG_STATUS_OK);
+}
+
+TEST_F(RegistryTest, ValueNamesWithAnyBytesAreValueNamesLikeAnyOther) {
+    for (const char* name : {"caf\xe9 \x80\xff", "back\\slash", " ", "%x%"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(regSetExpandString(root, key.path().c_str(), name, "x", nullptr), REG_STATUS_OK);
+        ValueBuffer buffer;
+        EXPECT_EQ(regGetValue(root, key.path().c_str(), name, buffer.data(), nullptr), 0);
+        EXPECT_STREQ(buffer.data(), "x");
+        EXPECT_EQ(regDeleteValue(root, key.path().c_str(), name, nullptr), REG_STATUS_OK);
+    }
+}
+
+TEST_F(RegistryTest, AMachineNameNoComputerCanHaveGives30) {
+    // Kept below 32768 bytes: Wine 8 crashes inside RegConnectRegistryA on a machine name too
+    // long to convert to UTF-16.
+    for (const std::string& machine : {std::string(1000, 'm'), std::string("caf\xe9\x80\xff"),
+                                      std::string("\\\\"), std::string(" ")}) {
+        SCOPED_TRACE("machine name of " + std::to_string(machine.size()) + " bytes");
+        int32_t exists = sentinel;
+        EXPECT_EQ(regKeyExists(root, key.path().c_str(), &exists, machine.c_str()),
+                  REG_STATUS_NODE_UNREACHABLE);
+        EXPECT_EQ(exists, sentinel);
+    }
+}
+
+TEST_F(RegistryTest, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
+    ValueBuffer buffer;
+    int32_t exists = sentinel;
+    EXPECT_EQ(regKeyExists(root, "", &exists, nullptr), REG_STATUS_OK);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(regKeyExists("", "", &exists, nullptr), REG_STATUS_INVALID_KEY);
+    // An empty machine name connects to this computer.
+    EXPECT_EQ(regKeyExists(root, "", &exists, ""), REG_STATUS_OK);
+    // The root itself has subkeys and cannot be deleted.
+    EXPECT_EQ(regDeleteEmptyKey(root, "", nullptr), REG_STATUS_INDETERMINATE);
+    EXPECT_EQ(regDeleteKey(root, "", nullptr), REG_STATUS_PERMISSION_DENIED);
+    EXPECT_TRUE(buffer.guardIntact());
+}
+
+}  // namespace

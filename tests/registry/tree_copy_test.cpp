@@ -1,0 +1,311 @@
+// regCopyTree: a faithful copy of every value and key, and what a failing step leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fault_record.h"
+#include "machine_name.h"
+#include "registry_lib.h"
+#include "test_key.h"
+#include "tree_fixture.h"
+
+using namespace tree_fixture;
+
+namespace {
+
+void expectNothingHeld() {
+    EXPECT_EQ(duzFaultOpenHandles(), 0);
+    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+}
+
+RegStatus copy(const TestKey& key, const char* source, const char* dest,
+               const char* machine = nullptr) {
+    return regCopyTree(TestKey::rootName, key.below(source).c_str(), TestKey::rootName,
+                       key.below(dest).c_str(), machine);
+}
+
+void expectSameTree(const std::string& source, const std::string& dest) {
+    const std::vector<Key> expected = readTree(source);
+    const std::vector<Key> copied = readTree(dest);
+    EXPECT_EQ(describe(copied), describe(expected));
+    EXPECT_TRUE(copied == expected) << "the trees differ in bytes not shown";
+}
+
+// A value of every registry type with data, an empty one of each, a value holding zero
+// bytes, and a value of 1 MiB.
+std::vector<Value> everyKindOfValue() {
+    std::vector<Value> values = {
+        {"none", REG_NONE, {0x00, 0xff, 0x10}},
+        {"sz", REG_SZ, bytesOf(std::string("text\0", 5))},
+        {"expand", REG_EXPAND_SZ, bytesOf(std::string("%SystemRoot%\\x\0", 15))},
+        {"binary", REG_BINARY, {0x01, 0x00, 0x02}},
+        {"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+        {"big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}},
+        {"link", REG_LINK, {'L', 0, 'i', 0, 'n', 0, 'k', 0}},
+        {"multi", REG_MULTI_SZ, bytesOf(std::string("one\0two\0\0", 9))},
+        {"resource list", REG_RESOURCE_LIST, {0x01, 0x00, 0x00, 0x00, 0x07}},
+        {"full resource", REG_FULL_RESOURCE_DESCRIPTOR, {0x00, 0x09, 0x00}},
+        {"requirements", REG_RESOURCE_REQUIREMENTS_LIST, {0x0a, 0x00, 0x0b, 0x00}},
+        {"qword", REG_QWORD, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x88}},
+        {"own type", 0x1234, {0xca, 0xfe}},
+        {"", REG_BINARY, {0x00, 0x00, 0x00}},
+    };
+    for (DWORD type : {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD,
+                       REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_RESOURCE_LIST,
+                       REG_FULL_RESOURCE_DESCRIPTOR, REG_RESOURCE_REQUIREMENTS_LIST, REG_QWORD})
+        values.push_back({"empty " + std::to_string(type), type, {}});
+    Value big{"one MiB", REG_BINARY, std::vector<BYTE>(1 << 20)};
+    for (size_t i = 0; i < big.bytes.size(); ++i) big.bytes[i] = static_cast<BYTE>(i * 31 % 251);
+    values.push_back(big);
+    return values;
+}
+
+TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
+    TestKey key;
+    const std::vector<Value> values = everyKindOfValue();
+    for (const char* path : {"src", "src\\level1\\level2\\level3"})
+        for (const Value& v : values) setValue(key.below(path), v.name, v.type, v.bytes);
+    createKey(key.below("src\\level1\\empty key"));
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    expectNothingHeld();
+    expectSameTree(key.below("src"), key.below("dst"));
+    // And the copy holds exactly what was written, not merely what the source reads back as.
+    const std::vector<Key> copied = readTree(key.below("dst"));
+    ASSERT_FALSE(copied.empty());
+    for (const Value& v : values) {
+        SCOPED_TRACE("value \"" + v.name + "\"");
+        bool found = false;
+        for (const Value& c : copied.front().values) {
+            if (c.name != v.name) continue;
+            found = true;
+            EXPECT_EQ(c.type, v.type);
+            EXPECT_EQ(c.bytes.size(), v.bytes.size());
+            EXPECT_TRUE(c.bytes == v.bytes);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
+    TestKey key;
+    setValue(key.below("src"), "binary", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(key.below("src"), "big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    const std::vector<OsCallRecord> writes = duzFaultCallsOf(DUZ_RegSetValueExA);
+    ASSERT_EQ(writes.size(), 2u);
+    for (const OsCallRecord& w : writes) {
+        SCOPED_TRACE(w.text);
+        EXPECT_FALSE(w.textNull);
+        EXPECT_EQ(w.number, w.text == "binary" ? DWORD{REG_BINARY} : DWORD{REG_DWORD_BIG_ENDIAN});
+        EXPECT_EQ(w.count, w.data.size());
+        EXPECT_EQ(w.data, w.text == "binary" ? (std::vector<BYTE>{0x01, 0x00, 0x02})
+                                             : (std::vector<BYTE>{0x12, 0x34, 0x56, 0x78}));
+    }
+}
+
+TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
+    TestKey key;
+    for (const char* path : {"src\\a\\a1\\a11", "src\\a\\a2", "src\\b", "src\\c\\c1\\c11\\c111"}) {
+        setString(key.below(path), "path", path);
+        setString(key.below(path), "", "default");
+    }
+    setString(key.below("src\\a"), "mid", "m");
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    expectNothingHeld();
+    expectSameTree(key.below("src"), key.below("dst"));
+    EXPECT_EQ(readTree(key.below("dst")).size(), 10u);
+}
+
+TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
+    TestKey key;
+    const std::vector<std::string> levels = longLevels();
+    createLevels(key.below("src"), levels);
+    const bool reachable = keyExists(joinPath(key.below("src"), levels));
+    ASSERT_GT(joinPath(key.below("dst"), levels).size(), 1023u);
+    duzFaultReset();
+    const RegStatus status = copy(key, "src", "dst");
+    expectNothingHeld();
+    if (reachable) {
+        EXPECT_EQ(status, 0);
+        expectSameTree(key.below("src"), key.below("dst"));
+    } else {
+        // Wine's ANSI registry functions, and the Linux stand-in after them, answer
+        // ERROR_MORE_DATA for a path of more than 260 characters (Windows takes longer ones):
+        // the first level out of reach cannot be listed, which ends the copy.
+        EXPECT_EQ(status, 29);
+        removeLevels(key.below("src"), levels);
+        removeLevels(key.below("dst"), levels);
+    }
+}
+
+TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
+    TestKey key;
+    setString(key.below("src\\child"), "v", "1");
+    duzFaultReset();
+    const std::string machine = localMachineName();
+    EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), 0);
+    EXPECT_GT(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
+    expectNothingHeld();
+    expectSameTree(key.below("src"), key.below("dst"));
+}
+
+TEST(TreeCopy, MissingSourceCreatesNothing) {
+    TestKey key;
+    createKey(key.path());
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 22);
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+    EXPECT_FALSE(keyExists(key.below("dst")));
+    expectNothingHeld();
+}
+
+TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
+    TestKey key;
+    createKey(key.below("src"));
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst\\deeper"), 0);
+    EXPECT_TRUE(keyExists(key.below("dst\\deeper")));
+    EXPECT_TRUE(readTree(key.below("dst\\deeper")).front().values.empty());
+    expectNothingHeld();
+}
+
+TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
+    struct Case {
+        const char* label;
+        LONG code;
+        RegStatus expected;
+    };
+    const Case cases[] = {
+        {"refused", ERROR_ACCESS_DENIED, 27},
+        {"path not found", ERROR_FILE_NOT_FOUND, 29},
+        {"privilege not held", ERROR_PRIVILEGE_NOT_HELD, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestKey key;
+        setString(key.below("src\\child"), "v", "1");
+        duzFaultReset();
+        duzFaultFail(DUZ_RegCreateKeyExA, 1, c.code, 0);
+        EXPECT_EQ(copy(key, "src", "dst"), c.expected);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 1);
+        EXPECT_FALSE(keyExists(key.below("dst")));
+        expectNothingHeld();
+    }
+}
+
+TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
+    TestKey key;
+    setString(key.below("src"), "v", "1");
+    duzFaultReset();
+    EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("src").c_str(), "HKCU",
+                          key.below("dst").c_str(), nullptr),
+              60);
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+    expectNothingHeld();
+}
+
+// Each value is read with two queries: its size, then its data.
+TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
+    struct Case {
+        const char* label;
+        DuzOsCall call;
+        int nth;
+        LONG code;
+        RegStatus expected;
+    };
+    const Case cases[] = {
+        {"size of the second value refused", DUZ_RegQueryValueExA, 3, ERROR_ACCESS_DENIED, 27},
+        {"second value vanished before its read", DUZ_RegQueryValueExA, 4, ERROR_FILE_NOT_FOUND,
+         22},
+        {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 27},
+        {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestKey key;
+        for (const char* name : {"a", "b", "c"}) setString(key.below("src"), name, name);
+        setString(key.below("src\\child"), "v", "1");
+        const std::vector<std::string> order = valueNames(key.below("src"));
+        duzFaultReset();
+        duzFaultFail(c.call, c.nth, c.code, 0);
+        EXPECT_EQ(copy(key, "src", "dst"), c.expected);
+        expectNothingHeld();
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), c.call == DUZ_RegSetValueExA ? 2 : 1);
+        EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{order.front()});
+        EXPECT_FALSE(keyExists(key.below("dst\\child")));
+    }
+}
+
+TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
+    TestKey key;
+    std::vector<BYTE> data(5000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i);
+    setValue(key.below("src"), "grows", REG_BINARY, data);
+    duzFaultReset();
+    // The read after the size query finds the value larger than the block.
+    duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    expectNothingHeld();
+    const std::vector<OsCallRecord> queries = duzFaultCallsOf(DUZ_RegQueryValueExA);
+    ASSERT_EQ(queries.size(), 3u);
+    EXPECT_EQ(queries[1].count, 5000u);
+    EXPECT_EQ(queries[2].count, 5000u);
+    expectSameTree(key.below("src"), key.below("dst"));
+}
+
+// Creations: the destination, then for each child its key and the key again for its value.
+TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
+    TestKey key;
+    for (const char* child : {"a", "b", "c"})
+        setString(key.below(std::string("src\\") + child), "v", child);
+    ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
+    duzFaultReset();
+    duzFaultFail(DUZ_RegCreateKeyExA, 4, ERROR_ACCESS_DENIED, 0);
+    EXPECT_EQ(copy(key, "src", "dst"), 27);
+    expectNothingHeld();
+    EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
+    expectSameTree(key.below("src\\a"), key.below("dst\\a"));
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 4);
+}
+
+TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
+    TestKey key;
+    setString(key.below("src\\a"), "v", "a");
+    setString(key.below("src\\b"), "v", "b");
+    duzFaultReset();
+    // Enumerations 1-5 list the top's subkeys; the 6th, the first of "a", is refused.
+    duzFaultFail(DUZ_RegEnumKeyA, 6, ERROR_ACCESS_DENIED, 0);
+    EXPECT_EQ(copy(key, "src", "dst"), 27);
+    expectNothingHeld();
+    EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
+}
+
+TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE("allocation " + std::to_string(nth));
+        TestKey key;
+        setString(key.below("src"), "top", "t");
+        setValue(key.below("src\\a"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+        createKey(key.below("src\\a\\a1"));
+        setString(key.below("src\\b"), "", "default");
+        duzFaultReset();
+        duzFaultFail(DUZ_malloc, nth, 0, 0);
+        const RegStatus status = copy(key, "src", "dst");
+        const bool failed = duzFaultCallCount(DUZ_malloc) >= nth;
+        duzFaultReset();
+        expectNothingHeld();
+        if (!failed) {
+            EXPECT_EQ(status, 0);
+            expectSameTree(key.below("src"), key.below("dst"));
+            break;
+        }
+        EXPECT_EQ(status, 29);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "tree_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "test_key.h"
+
+namespace tree_fixture {
+
+namespace {
+
+// Large enough for any name the registry holds.
+constexpr DWORD LONG_NAME = 32768;
+
+HKEY openKey(const std::string& path) {
+    HKEY key = nullptr;
+    const LONG result = os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, KEY_READ, &key);
+    EXPECT_EQ(result, ERROR_SUCCESS) << "opening " << path;
+    return result == ERROR_SUCCESS ? key : nullptr;
+}
+
+Value readValue(HKEY key, const std::string& name) {
+    Value value{name, REG_NONE, {}};
+    DWORD size = 0;
+    EXPECT_EQ(os::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size),
+              ERROR_SUCCESS)
+        << "sizing " << name;
+    value.bytes.resize(size + 1);
+    EXPECT_EQ(os::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, value.bytes.data(),
+                                   &size),
+              ERROR_SUCCESS)
+        << "reading " << name;
+    value.bytes.resize(size);
+    return value;
+}
+
+void readKey(const std::string& top, const std::string& relative, std::vector<Key>* tree) {
+    const std::string path = relative.empty() ? top : top + "\\" + relative;
+    Key key{relative, {}};
+    std::vector<std::string> names = valueNames(path);
+    std::sort(names.begin(), names.end());
+    if (HKEY handle = openKey(path)) {
+        for (const std::string& name : names) key.values.push_back(readValue(handle, name));
+        os::RegCloseKey(handle);
+    }
+    tree->push_back(key);
+    std::vector<std::string> children = subKeyNames(path);
+    std::sort(children.begin(), children.end());
+    for (const std::string& child : children)
+        readKey(top, relative.empty() ? child : relative + "\\" + child, tree);
+}
+
+}  // namespace
+
+void createKey(const std::string& path) {
+    HKEY key = nullptr;
+    char keyClass[] = "";
+    ASSERT_EQ(os::RegCreateKeyExA(TestKey::root(), path.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+              ERROR_SUCCESS)
+        << "creating " << path;
+    os::RegCloseKey(key);
+}
+
+void setValue(const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes) {
+    createKey(path);
+    HKEY key = nullptr;
+    ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(os::RegSetValueExA(key, name.c_str(), 0, type, bytes.data(),
+                                 static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS)
+        << "writing " << name << " in " << path;
+    os::RegCloseKey(key);
+}
+
+void setString(const std::string& path, const std::string& name, const std::string& text) {
+    std::vector<BYTE> bytes = bytesOf(text);
+    bytes.push_back(0);
+    setValue(path, name, REG_SZ, bytes);
+}
+
+bool keyExists(const std::string& path) {
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    os::RegCloseKey(key);
+    return true;
+}
+
+void createLevels(const std::string& top, const std::vector<std::string>& names) {
+    createKey(top);
+    HKEY parent = nullptr;
+    ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), top.c_str(), 0, KEY_ALL_ACCESS, &parent),
+              ERROR_SUCCESS);
+    char keyClass[] = "";
+    for (const std::string& name : names) {
+        HKEY child = nullptr;
+        const LONG created = os::RegCreateKeyExA(parent, name.c_str(), 0, keyClass, 0,
+                                                 KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        os::RegCloseKey(parent);
+        ASSERT_EQ(created, ERROR_SUCCESS) << "creating " << name;
+        parent = child;
+    }
+    os::RegCloseKey(parent);
+}
+
+void removeLevels(const std::string& top, const std::vector<std::string>& names) {
+    std::vector<HKEY> keys(1);
+    if (os::RegOpenKeyExA(TestKey::root(), top.c_str(), 0, KEY_ALL_ACCESS, &keys[0]) !=
+        ERROR_SUCCESS)
+        return;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        HKEY child = nullptr;
+        if (os::RegOpenKeyExA(keys.back(), names[i].c_str(), 0, KEY_ALL_ACCESS, &child) !=
+            ERROR_SUCCESS)
+            break;
+        keys.push_back(child);
+    }
+    for (size_t i = keys.size(); i-- > 0;) {
+        os::RegDeleteKeyA(keys[i], names[i].c_str());
+        os::RegCloseKey(keys[i]);
+    }
+}
+
+std::vector<std::string> longLevels() {
+    std::vector<std::string> names;
+    for (char c = 'a'; c < 'g'; ++c) names.push_back(std::string(200, c));
+    return names;
+}
+
+std::string joinPath(const std::string& top, const std::vector<std::string>& names) {
+    std::string path = top;
+    for (const std::string& name : names) path += "\\" + name;
+    return path;
+}
+
+std::vector<std::string> subKeyNames(const std::string& path) {
+    std::vector<std::string> names;
+    HKEY key = openKey(path);
+    if (key == nullptr) return names;
+    std::vector<char> name(LONG_NAME);
+    for (DWORD i = 0; os::RegEnumKeyA(key, i, name.data(), LONG_NAME) == ERROR_SUCCESS; ++i)
+        names.emplace_back(name.data());
+    os::RegCloseKey(key);
+    return names;
+}
+
+std::vector<std::string> valueNames(const std::string& path) {
+    std::vector<std::string> names;
+    HKEY key = openKey(path);
+    if (key == nullptr) return names;
+    std::vector<char> name(LONG_NAME);
+    for (DWORD i = 0;; ++i) {
+        DWORD length = LONG_NAME;
+        if (os::RegEnumValueA(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        names.emplace_back(name.data(), length);
+    }
+    os::RegCloseKey(key);
+    return names;
+}
+
+std::vector<Key> readTree(const std::string& path) {
+    std::vector<Key> tree;
+    if (keyExists(path)) readKey(path, "", &tree);
+    return tree;
+}
+
+std::string describe(const std::vector<Key>& tree) {
+    std::string text;
+    for (const Key& key : tree) {
+        text += "[" + key.path + "]\n";
+        for (const Value& value : key.values) {
+            text += "  \"" + value.name + "\" type " + std::to_string(value.type) + ", " +
+                    std::to_string(value.bytes.size()) + " bytes";
+            if (value.bytes.size() <= 32) {
+                text += ":";
+                for (BYTE b : value.bytes) {
+                    char hex[4];
+                    std::snprintf(hex, sizeof hex, " %02x", b);
+                    text += hex;
+                }
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+std::vector<BYTE> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace tree_fixture

@@ -1,0 +1,54 @@
+// Building and reading key trees for the tests of the tree routines and the name lists. Every
+// call goes through the os layer directly, under TestKey's root, so the tests never rely on
+// the routines they check.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "os.h"
+
+namespace tree_fixture {
+
+struct Value {
+    std::string name;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+    bool operator==(const Value&) const = default;
+};
+
+struct Key {
+    std::string path;  // relative to the tree's top key, "" for the top key itself
+    std::vector<Value> values;
+    bool operator==(const Key&) const = default;
+};
+
+// Creates the key and every missing key on its path.
+void createKey(const std::string& path);
+void setValue(const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes);
+void setString(const std::string& path, const std::string& name, const std::string& text);
+bool keyExists(const std::string& path);
+
+// Creates top\names[0]\names[1]\..., each key relative to the one above it, so that no call is
+// handed more than one name; removes them again the same way, deepest first, as far as they
+// exist. This reaches paths longer than a registry may accept in one call.
+void createLevels(const std::string& top, const std::vector<std::string>& names);
+void removeLevels(const std::string& top, const std::vector<std::string>& names);
+// Six names of 200 characters: a path through them is longer than 1023 characters.
+std::vector<std::string> longLevels();
+std::string joinPath(const std::string& top, const std::vector<std::string>& names);
+
+// The names at each enumeration index, as the registry gives them.
+std::vector<std::string> subKeyNames(const std::string& path);
+std::vector<std::string> valueNames(const std::string& path);
+
+// Every key of the tree, top first, each with every value, both sorted by name.
+std::vector<Key> readTree(const std::string& path);
+// The tree as text: each value's type and size, and its bytes in hex when they are few, so a
+// failed comparison shows where two trees differ.
+std::string describe(const std::vector<Key>& tree);
+
+std::vector<BYTE> bytesOf(const std::string& text);
+
+}  // namespace tree_fixture

@@ -1,0 +1,275 @@
+// Values written by registry type and by ValueKind, read back with their kind, and deleted,
+// on the real registry of each target.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fault_record.h"
+#include "raw_registry.h"
+#include "registry_lib.h"
+#include "registry_test.h"
+#include "value_buffer.h"
+
+namespace {
+
+constexpr ValueKind sentinelKind = static_cast<ValueKind>(0xdeadbeef);
+constexpr uint32_t sentinelCount = 0xdeadbeef;
+constexpr int32_t sentinelFlag = static_cast<int32_t>(0xdeadbeef);
+
+// The outputs of regGetValueOfKind, preset to sentinels.
+struct KindRead {
+    ValueBuffer buffer;
+    ValueKind kind = sentinelKind;
+    uint32_t byteCount = sentinelCount;
+    int32_t expandable = sentinelFlag;
+    RegStatus status = sentinelFlag;
+};
+
+KindRead readOfKind(const std::string& path, const char* name, const char* machine) {
+    KindRead read;
+    read.status = regGetValueOfKind(TestKey::rootName, path.c_str(), name, read.buffer.data(),
+                                    &read.kind, &read.byteCount, &read.expandable, machine);
+    return read;
+}
+
+using ValueOfKind = RegistryMachineTest;
+DUZ_INSTANTIATE_MACHINE_CASES(ValueOfKind);
+
+TEST_P(ValueOfKind, EachKindIsWrittenWithItsRegistryTypeAndByteCount) {
+    const std::vector<BYTE> dword = {0x2a, 0, 0, 0};
+    const std::vector<BYTE> multi = bytesOf("a\0bc\0\0", 6);
+    const std::vector<BYTE> text = textBytes("abc");
+    struct Case {
+        const char* name;
+        ValueKind kind;
+        int32_t expandable;
+        const std::vector<BYTE>& data;
+        int32_t byteCount;
+        DWORD type;
+        std::vector<BYTE> stored;
+    };
+    const Case cases[] = {
+        {"string, not expandable", VALUE_KIND_STRING, 0, text, 99, REG_SZ, text},
+        {"string, expandable", VALUE_KIND_STRING, 1, text, 1, REG_EXPAND_SZ, text},
+        {"string, any non-zero flag", VALUE_KIND_STRING, -7, text, 0, REG_EXPAND_SZ, text},
+        {"number", VALUE_KIND_NUMBER, 1, dword, 4, REG_DWORD, dword},
+        {"multi-string", VALUE_KIND_MULTI_STRING, 0, multi, 6, REG_MULTI_SZ, multi},
+        {"multi-string, fewer bytes than given", VALUE_KIND_MULTI_STRING, 0, multi, 3,
+         REG_MULTI_SZ, bytesOf("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "v", c.data.data(),
+                                    c.kind, c.byteCount, c.expandable, machine()),
+                  REG_STATUS_OK);
+        const RawValue value = readRawValue(TestKey::root(), key.path(), "v");
+        ASSERT_EQ(value.result, ERROR_SUCCESS);
+        EXPECT_EQ(value.type, c.type);
+        EXPECT_EQ(value.bytes, c.stored);
+    }
+}
+
+TEST_P(ValueOfKind, AnEmptyNameWritesTheDefaultValueForEveryKind) {
+    const std::vector<BYTE> text = textBytes("dflt");
+    for (const ValueKind kind : {VALUE_KIND_STRING, VALUE_KIND_NUMBER, VALUE_KIND_MULTI_STRING}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        duzFaultReset();
+        ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "", text.data(), kind,
+                                    4, 0, machine()),
+                  REG_STATUS_OK);
+        const auto writes = duzFaultCallsOf(DUZ_RegSetValueExA);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_TRUE(writes[0].textNull);
+        EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "").result, ERROR_SUCCESS);
+    }
+}
+
+TEST_P(ValueOfKind, AnUnknownKindCreatesTheKeyAndWritesNothing) {
+    const std::vector<BYTE> text = textBytes("abc");
+    for (const ValueKind kind : {ValueKind{3}, ValueKind{5}, ValueKind{-1}, ValueKind{INT32_MAX}}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const std::string path = key.below("kind" + std::to_string(kind));
+        duzFaultReset();
+        EXPECT_EQ(regSetValueOfKind(TestKey::rootName, path.c_str(), "v", text.data(), kind, 4, 1,
+                                    machine()),
+                  REG_STATUS_OK);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+        EXPECT_TRUE(rawKeyExists(TestKey::root(), path));
+        EXPECT_EQ(readRawValue(TestKey::root(), path, "v").result, ERROR_FILE_NOT_FOUND);
+    }
+}
+
+TEST_P(ValueOfKind, BytesAreStoredWithTheCallersTypeAndCountUnchanged) {
+    const std::vector<BYTE> binary = {0x01, 0x00, 0x02};
+    struct Case {
+        const char* name;
+        const char* valueName;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"REG_BINARY with a zero byte inside", "bin", REG_BINARY},
+        {"a type the registry does not name", "odd", 0x1234},
+        {"the default value, named by the empty name", "", REG_BINARY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        duzFaultReset();
+        ASSERT_EQ(regSetValueBytes(TestKey::rootName, key.path().c_str(), c.valueName,
+                                   binary.data(), 3, c.type, machine()),
+                  REG_STATUS_OK);
+        const auto writes = duzFaultCallsOf(DUZ_RegSetValueExA);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_FALSE(writes[0].textNull) << "the name is passed as it is";
+        EXPECT_EQ(writes[0].text, c.valueName);
+        const RawValue value = readRawValue(TestKey::root(), key.path(), c.valueName);
+        ASSERT_EQ(value.result, ERROR_SUCCESS);
+        EXPECT_EQ(value.type, static_cast<DWORD>(c.type));
+        EXPECT_EQ(value.bytes, binary);
+    }
+}
+
+TEST_P(ValueOfKind, EveryRegistryTypeReadsAsItsKind) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+        ValueKind kind;
+        int32_t expandable;
+    };
+    const Case cases[] = {
+        {"REG_SZ", REG_SZ, textBytes("abc"), VALUE_KIND_STRING, 0},
+        {"REG_EXPAND_SZ", REG_EXPAND_SZ, textBytes("%x%"), VALUE_KIND_STRING, 1},
+        {"REG_DWORD", REG_DWORD, {1, 2, 3, 4}, VALUE_KIND_NUMBER, 0},
+        {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN, {1, 2, 3, 4}, VALUE_KIND_NUMBER, 0},
+        {"REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, VALUE_KIND_STRING, 0},
+        {"REG_BINARY", REG_BINARY, {0xff, 0x00, 0x7f}, VALUE_KIND_STRING, 0},
+        {"REG_NONE", REG_NONE, {0x41}, VALUE_KIND_STRING, 0},
+        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6), VALUE_KIND_MULTI_STRING, 0},
+        {"a type the registry does not name", 0x1234, {9, 9}, VALUE_KIND_STRING, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", c.type, c.bytes), ERROR_SUCCESS);
+        const KindRead read = readOfKind(key.path(), "v", machine());
+        ASSERT_EQ(read.status, 0);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.expandable, c.expandable);
+        EXPECT_EQ(read.byteCount, c.bytes.size());
+        EXPECT_EQ(read.buffer.prefix(c.bytes.size()), std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_TRUE(read.buffer.zeroFrom(c.bytes.size()));
+        EXPECT_TRUE(read.buffer.guardIntact());
+    }
+}
+
+TEST_P(ValueOfKind, AStringReadBackIsWrittenWithTheTypeItHad) {
+    for (const DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "from", type, textBytes("t")),
+                  ERROR_SUCCESS);
+        const KindRead read = readOfKind(key.path(), "from", machine());
+        ASSERT_EQ(read.status, 0);
+        ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "to",
+                                    reinterpret_cast<const BYTE*>(read.buffer.data()), read.kind,
+                                    static_cast<int32_t>(read.byteCount), read.expandable,
+                                    machine()),
+                  REG_STATUS_OK);
+        const RawValue copy = readRawValue(TestKey::root(), key.path(), "to");
+        EXPECT_EQ(copy.type, type);
+        EXPECT_EQ(copy.bytes, textBytes("t"));
+    }
+}
+
+TEST_P(ValueOfKind, AValueOfTheWholeCapacityKeepsItsZeroByteInsideTheBuffer) {
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_BINARY,
+                            std::vector<BYTE>(REG_VALUE_CAPACITY, 'x')),
+              ERROR_SUCCESS);
+    const KindRead read = readOfKind(key.path(), "v", machine());
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(read.byteCount, REG_VALUE_CAPACITY);
+    EXPECT_EQ(read.buffer.prefix(REG_VALUE_CAPACITY), std::string(REG_VALUE_CAPACITY, 'x'));
+    EXPECT_EQ(read.buffer.data()[REG_VALUE_CAPACITY], '\0');
+    EXPECT_TRUE(read.buffer.guardIntact());
+}
+
+TEST_P(ValueOfKind, AValueLargerThanTheCapacityGives5WithCountAndFlagZeroAndKindUntouched) {
+    for (const DWORD type : {DWORD{REG_SZ}, DWORD{REG_BINARY}, DWORD{REG_MULTI_SZ}}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        // Strings end in zero bytes, so no target counts a terminator of its own on top.
+        std::vector<BYTE> bytes(REG_VALUE_CAPACITY + 1, 'x');
+        if (type != REG_BINARY) bytes[REG_VALUE_CAPACITY - 1] = bytes[REG_VALUE_CAPACITY] = 0;
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", type, bytes), ERROR_SUCCESS);
+        const KindRead read = readOfKind(key.path(), "v", machine());
+        EXPECT_EQ(read.status, 5);
+        EXPECT_EQ(read.byteCount, 0u);
+        EXPECT_EQ(read.expandable, 0);
+        EXPECT_EQ(read.kind, sentinelKind);
+        EXPECT_TRUE(read.buffer.guardIntact());
+    }
+}
+
+TEST_P(ValueOfKind, AMissingValueGives2AndAMissingKey22) {
+    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    const KindRead missingValue = readOfKind(key.path(), "none", machine());
+    EXPECT_EQ(missingValue.status, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(missingValue.byteCount, 0u);
+    EXPECT_EQ(missingValue.expandable, 0);
+    EXPECT_EQ(missingValue.kind, sentinelKind);
+    EXPECT_TRUE(missingValue.buffer.zeroFrom(0));
+    EXPECT_TRUE(missingValue.buffer.guardIntact());
+
+    const KindRead missingKey = readOfKind(key.below("none"), "v", machine());
+    EXPECT_EQ(missingKey.status, REG_STATUS_KEY_NOT_FOUND);
+    EXPECT_EQ(missingKey.byteCount, sentinelCount);
+    EXPECT_EQ(missingKey.expandable, sentinelFlag);
+    EXPECT_EQ(missingKey.kind, sentinelKind);
+    EXPECT_TRUE(missingKey.buffer.untouched());
+}
+
+TEST_P(ValueOfKind, DeleteValueRemovesOneValueAndReportsAMissingOne) {
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_SZ, textBytes("x")),
+              ERROR_SUCCESS);
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "w", REG_SZ, textBytes("y")),
+              ERROR_SUCCESS);
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), nullptr, REG_SZ, textBytes("d")),
+              ERROR_SUCCESS);
+    duzFaultReset();
+    EXPECT_EQ(regDeleteValue(TestKey::rootName, key.path().c_str(), "v", machine()), REG_STATUS_OK);
+    const auto opens = duzFaultCallsOf(DUZ_RegOpenKeyExA);
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].number, static_cast<DWORD>(KEY_SET_VALUE));
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "v").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "w").result, ERROR_SUCCESS);
+    EXPECT_EQ(regDeleteValue(TestKey::rootName, key.path().c_str(), "v", machine()),
+              REG_STATUS_KEY_NOT_FOUND);
+    EXPECT_EQ(regDeleteValue(TestKey::rootName, key.path().c_str(), "", machine()), REG_STATUS_OK);
+    EXPECT_EQ(readRawValue(TestKey::root(), key.path(), nullptr).result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(regDeleteValue(TestKey::rootName, key.below("none").c_str(), "w", machine()),
+              REG_STATUS_KEY_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, ValueRoutinesGive60And30WithNoOutputWritten) {
+    const BYTE data[] = "abc";
+    for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
+        const char* rootName = machine ? TestKey::rootName : "hklm";
+        const RegStatus expected = machine ? REG_STATUS_NODE_UNREACHABLE : REG_STATUS_INVALID_KEY;
+        SCOPED_TRACE(machine ? "unreachable machine" : "invalid root");
+        EXPECT_EQ(regSetValueBytes(rootName, key.path().c_str(), "v", data, 4, REG_SZ, machine),
+                  expected);
+        EXPECT_EQ(regSetValueOfKind(rootName, key.path().c_str(), "v", data, 0, 4, 0, machine),
+                  expected);
+        EXPECT_EQ(regDeleteValue(rootName, key.path().c_str(), "v", machine), expected);
+        KindRead read;
+        EXPECT_EQ(regGetValueOfKind(rootName, key.path().c_str(), "v", read.buffer.data(),
+                                    &read.kind, &read.byteCount, &read.expandable, machine),
+                  expected);
+        EXPECT_TRUE(read.buffer.untouched());
+        EXPECT_EQ(read.kind, sentinelKind);
+        EXPECT_EQ(read.byteCount, sentinelCount);
+        EXPECT_EQ(read.expandable, sentinelFlag);
+    }
+    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.path()));
+}
+
+}  // namespace
