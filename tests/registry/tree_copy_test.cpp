@@ -309,3 +309,23 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
 }
 
 }  // namespace
+
+// The registry counts a zero byte that it finds right behind string data stored without its
+// terminator; the copy must neither gain that byte nor read outside what it holds.
+TEST(TreeCopy, AStringStoredWithoutItsTerminatorStaysThatLong) {
+    TestKey key;
+    createKey(key.below("src"));
+    HKEY source = nullptr;
+    ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), key.below("src").c_str(), 0, KEY_ALL_ACCESS, &source), 0);
+    const char text[] = "abcd";  // three bytes written, with a non-zero byte behind them
+    ASSERT_EQ(os::RegSetValueExA(source, "s", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 3), 0);
+    os::RegCloseKey(source);
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    expectNothingHeld();
+    const std::vector<Key> copied = readTree(key.below("dst"));
+    ASSERT_EQ(copied.size(), 1u);
+    ASSERT_EQ(copied.front().values.size(), 1u);
+    EXPECT_EQ(copied.front().values.front().type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(copied.front().values.front().bytes, (std::vector<BYTE>{'a', 'b', 'c'}));
+}
