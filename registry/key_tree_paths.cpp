@@ -50,12 +50,10 @@ bool nextName(KeyNames* names, const char** name, size_t* length) {
     return false;
 }
 
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool sameName(const char* a, size_t aLength, const char* b, size_t bLength) {
     if (aLength != bLength) return false;
     for (size_t i = 0; i < aLength; ++i)
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+        if (regAsciiUpper(a[i]) != regAsciiUpper(b[i])) return false;
     return true;
 }
 

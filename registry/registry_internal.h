@@ -8,6 +8,12 @@
 // the Windows result.
 LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key);
 
+// Folds only the ASCII letters, whatever locale the process runs in, so names never match
+// through a byte above 127.
+inline char regAsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The deletion mapping: the usual one, but 1314 gives 29.
 RegStatus regMapDeletionStatus(LONG windowsResult);
 // The creation mapping: the usual one, but 2 and 1314 give 29.

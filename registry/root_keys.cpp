@@ -9,15 +9,10 @@ struct RootKey {
     HKEY handle;
 };
 
-// Only ASCII letters are folded, whatever locale the process runs in, so a root name never
-// matches through a byte above 127.
 bool equalIgnoringAsciiCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-        if (x == '\0') return true;
+        if (regAsciiUpper(*a) != regAsciiUpper(*b)) return false;
+        if (*a == '\0') return true;
     }
 }
 
