@@ -2,18 +2,20 @@
 
 namespace {
 
-// Characters of names. Besides ASCII, bytes of code page 1252 that have no partner of another
-// case in it and that sort the same by byte as by their UTF-16 unit: Wine compares names
-// after converting them to UTF-16 and folds every letter's case, while the stand-in folds
-// only ASCII letters, so a name with "\xe9" and one with "\xc9" must not both occur.
+// Characters of names: ASCII, and the bytes of code page 1252 on which Wine and the stand-in
+// agree. Wine compares names after converting them to UTF-16 and folds the case of every
+// letter; the stand-in folds ASCII letters only and orders other bytes by value. So names hold
+// the capital letters 0xc0 to 0xde (no small ones, which would name the same key as a capital
+// in Wine and another one here) and the signs 0xa1 to 0xbf, but not the micro sign 0xb5 (whose
+// capital is Greek), the signs 0xd7 and 0xdf among the letters (their order against a folded
+// letter differs), nor 0x80 to 0x9f (whose UTF-16 order differs from their byte order).
 const char NAME_ASCII[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_.,;~!#$%&'()+=@[]^`{}";
 
 char drawNameChar(Prng& prng) {
     if (prng.percent(85)) return NAME_ASCII[prng.below(sizeof NAME_ASCII - 1)];
-    // 0xa0 to 0xdf but for 0xb5 (the micro sign, which Unicode upper-cases to a Greek letter).
-    uint32_t c = prng.between(0xa0, 0xde);
-    if (c == 0xb5) c = 0xdf;
+    uint32_t c = prng.between(0xa1, 0xde);
+    if (c == 0xb5 || c == 0xd7) c = 0xc0;
     return static_cast<char>(c);
 }
 

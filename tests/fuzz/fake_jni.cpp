@@ -1,5 +1,6 @@
 #include "fake_jni.h"
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,7 +70,8 @@ jmethodID JNICALL getMethodID(JNIEnv*, jclass, const char*, const char*) {
     return reinterpret_cast<jmethodID>(someObject());
 }
 
-jobject JNICALL newObject(JNIEnv*, jclass, jmethodID, ...) { return someObject(); }
+// The C++ NewObject of jni.h goes through NewObjectV.
+jobject JNICALL newObjectV(JNIEnv*, jclass, jmethodID, va_list) { return someObject(); }
 
 jint JNICALL throwObject(JNIEnv*, jthrowable) { return 0; }
 
@@ -85,7 +87,7 @@ void initFakeJvm(FakeJvm& jvm) {
     jvm.table.NewString = newString;
     jvm.table.FindClass = findClass;
     jvm.table.GetMethodID = getMethodID;
-    jvm.table.NewObject = newObject;
+    jvm.table.NewObjectV = newObjectV;
     jvm.table.Throw = throwObject;
     jvm.env.functions = &jvm.table;
     current = &jvm;

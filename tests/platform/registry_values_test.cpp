@@ -187,3 +187,56 @@ TEST_F(RegistryValues, ValuesOfAnySizeKeepEveryByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behind string data stored without its terminator, a read writes a zero byte when the buffer
+// has room, and does not count it; other types get nothing.
+TEST_F(RegistryValues, AReadEndsUnterminatedStringDataWhenThereIsRoom) {
+    const char stored[] = "abcd";  // three bytes written, with a non-zero byte behind them
+    for (DWORD type : {REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY}) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        ASSERT_EQ(os::RegSetValueExA(opened.handle, "v", 0, type,
+                                     reinterpret_cast<const BYTE*>(stored), 3),
+                  ERROR_SUCCESS);
+        const bool text = type != REG_BINARY;
+        for (DWORD capacity : {3u, 4u, 16u}) {
+            SCOPED_TRACE("capacity " + std::to_string(capacity));
+            std::vector<BYTE> buffer(17, guardByte);
+            DWORD size = capacity;
+            ASSERT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, buffer.data(), &size),
+                      ERROR_SUCCESS);
+            EXPECT_EQ(size, 3u);
+            EXPECT_EQ(std::memcmp(buffer.data(), "abc", 3), 0);
+            EXPECT_EQ(buffer[3], text && capacity > 3 ? 0 : guardByte);
+            EXPECT_EQ(buffer[4], guardByte);
+
+            std::vector<BYTE> enumerated(17, guardByte);
+            char name[8];
+            DWORD nameSize = sizeof name;
+            size = capacity;
+            ASSERT_EQ(os::RegEnumValueA(opened.handle, 0, name, &nameSize, nullptr, nullptr,
+                                        enumerated.data(), &size),
+                      ERROR_SUCCESS);
+            EXPECT_EQ(size, 3u);
+            EXPECT_EQ(enumerated[3], text && capacity > 3 ? 0 : guardByte);
+        }
+    }
+}
+
+// A handle whose key was deleted reports that before it looks at the path.
+TEST_F(RegistryValues, ADeletedKeyIsReportedBeforeABadPath) {
+    OpenedKey doomed;
+    ASSERT_EQ(os::RegCreateKeyExA(opened.handle, "doomed", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &doomed.handle, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(os::RegDeleteKeyA(opened.handle, "doomed"), ERROR_SUCCESS);
+    HKEY result = sentinelHandle();
+    EXPECT_EQ(os::RegOpenKeyExA(doomed.handle, "\\x", 0, KEY_READ, &result), ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegCreateKeyExA(doomed.handle, "\\x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &result, nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, "\\x"), ERROR_KEY_DELETED);
+}
+
+}  // namespace

@@ -39,9 +39,13 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
         const Value& value = found->second;
         const auto length = static_cast<DWORD>(value.data.size());
         if (type) *type = value.type;
-        const bool dataFits = !data || length <= *dataSize;
+        const DWORD capacity = dataSize ? *dataSize : 0;
+        const bool dataFits = !data || length <= capacity;
         if (dataSize) *dataSize = length;
-        if (data && dataFits && length) std::memcpy(data, value.data.data(), length);
+        if (data && dataFits) {
+            if (length) std::memcpy(data, value.data.data(), length);
+            terminateString(value, data, capacity);
+        }
         // A name that does not fit is cut to the buffer, terminator included, while the
         // name size stays as it was given: what Wine and Windows both do.
         if (valueName.size() >= *nameSize) {

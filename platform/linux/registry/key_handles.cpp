@@ -53,13 +53,17 @@ LONG openedKey(HKEY handle, DWORD neededAccess, std::shared_ptr<Key>* key) {
         return ERROR_SUCCESS;
     }
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
-    Shard& shard = shardOf(number);
-    std::shared_lock<std::shared_mutex> lock(shard.lock);
-    const auto found = shard.handles.find(number);
-    if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
-    if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
-    *key = found->second.key;
-    return ERROR_SUCCESS;
+    {
+        Shard& shard = shardOf(number);
+        std::shared_lock<std::shared_mutex> lock(shard.lock);
+        const auto found = shard.handles.find(number);
+        if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
+        if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
+        *key = found->second.key;
+    }
+    // A deleted key is reported before anything else about the call, as Wine does.
+    std::shared_lock<std::shared_mutex> lock(storeLock());
+    return (*key)->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
 HKEY addHandle(std::shared_ptr<Key> key, REGSAM access) {

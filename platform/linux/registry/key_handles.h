@@ -10,7 +10,8 @@
 namespace duz_registry {
 
 // The key that a handle names: 6 (ERROR_INVALID_HANDLE) for a null, closed or unknown
-// handle, 5 (ERROR_ACCESS_DENIED) when it lacks one of the needed rights, otherwise 0.
+// handle, 5 (ERROR_ACCESS_DENIED) when it lacks one of the needed rights, 1018
+// (ERROR_KEY_DELETED) when its key was deleted, otherwise 0.
 LONG openedKey(HKEY handle, DWORD neededAccess, std::shared_ptr<Key>* key);
 // A new handle for the key with the rights that the requested access mask grants.
 HKEY addHandle(std::shared_ptr<Key> key, REGSAM access);

@@ -96,4 +96,14 @@ std::shared_ptr<Key> addSubkey(Key& key, const std::string& name, const std::str
     return child;
 }
 
+bool isStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+void terminateString(const Value& value, BYTE* data, DWORD capacity) {
+    const size_t length = value.data.size();
+    if (isStringType(value.type) && length > 0 && value.data[length - 1] != 0 && length < capacity)
+        data[length] = 0;
+}
+
 }  // namespace duz_registry

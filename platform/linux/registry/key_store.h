@@ -42,6 +42,12 @@ struct Key : std::enable_shared_from_this<Key> {
     std::unique_ptr<NameTree<Value>> values;
 };
 
+// Whether data of the type is text, whose terminator the registry looks after.
+bool isStringType(DWORD type);
+// Behind string data that does not end in a zero byte the registry writes one when the
+// caller's buffer has room for it, without counting it in the size it reports.
+void terminateString(const Value& value, BYTE* data, DWORD capacity);
+
 // The lock over every key's contents, names, links and deleted flag.
 std::shared_mutex& storeLock();
 

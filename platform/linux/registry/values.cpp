@@ -10,14 +10,6 @@ namespace target {
 
 using namespace duz_registry;
 
-namespace {
-
-bool isStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
-}  // namespace
-
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD size) {
     return guarded([&]() -> LONG {
@@ -40,6 +32,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
         if (!data) return ERROR_SUCCESS;
         if (length > capacity) return ERROR_MORE_DATA;
         if (length) std::memcpy(data, value->data.data(), length);
+        terminateString(*value, data, capacity);
         return ERROR_SUCCESS;
     });
 }
