@@ -1,4 +1,6 @@
-// The one place where the library creates a key, so every key gets the same settings.
+// The first steps that routines share: resolving the root and opening or creating the key,
+// the latter in the one place where the library creates a key, so every key gets the same
+// settings.
 #include "registry_internal.h"
 
 LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
@@ -10,4 +12,22 @@ LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
     DWORD disposition = 0;
     return os::RegCreateKeyExA(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
                                REG_CREATE_ACCESS, &attributes, key, &disposition);
+}
+
+RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
+                            const char* machine, HKEY* root, HKEY* key) {
+    const RegStatus resolved = regResolveRoot(rootName, root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    const LONG opened = os::RegOpenKeyExA(*root, subKey, 0, access, key);
+    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, *root);
+    return REG_STATUS_OK;
+}
+
+RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
+                              HKEY* root, HKEY* key) {
+    const RegStatus resolved = regResolveRoot(rootName, root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    const LONG created = regCreateWithSettings(*root, subKey, key);
+    if (created != ERROR_SUCCESS) return regCloseAndMap(nullptr, created, machine, *root);
+    return REG_STATUS_OK;
 }

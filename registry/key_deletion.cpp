@@ -12,11 +12,9 @@ RegStatus mapEntryFound(LONG windowsResult) {
 
 RegStatus regDeleteEmptyKey(const char* rootName, const char* subKey, const char* machine) {
     HKEY root = nullptr;
-    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
-    if (resolved != REG_STATUS_OK) return resolved;
     HKEY key = nullptr;
-    const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key);
-    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_ALL_ACCESS, machine, &root, &key);
+    if (opened != REG_STATUS_OK) return opened;
     // Only whether a first entry exists matters, never its name.
     char subKeyName[1024];
     const LONG subKeys = os::RegEnumKeyA(key, 0, subKeyName, sizeof subKeyName);

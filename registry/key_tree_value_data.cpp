@@ -4,11 +4,9 @@
 RegStatus regReadValueData(const char* rootName, const char* subKey, const char* valueName,
                            BYTE** data, DWORD* byteCount, DWORD* type, const char* machine) {
     HKEY root = nullptr;
-    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
-    if (resolved != REG_STATUS_OK) return resolved;
     HKEY key = nullptr;
-    const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
-    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
+    if (opened != REG_STATUS_OK) return opened;
 
     DWORD size = 0;
     DWORD valueType = REG_NONE;

@@ -8,6 +8,17 @@
 // the Windows result.
 LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key);
 
+// The first steps of a routine that works on one existing key: resolves the root, connects
+// for a machine name and opens the key with the access. 0 with *root and *key held, to be
+// released by the closing rule; otherwise the routine's result (60, 30, or the usual mapping
+// of the open), with nothing held.
+RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
+                            const char* machine, HKEY* root, HKEY* key);
+// The same for a routine that writes: the key is created, or opened when it exists, with the
+// key-creation settings.
+RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
+                              HKEY* root, HKEY* key);
+
 // Folds only the ASCII letters, whatever locale the process runs in, so names never match
 // through a byte above 127.
 inline char regAsciiUpper(char c) {

@@ -7,11 +7,9 @@ RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char
                             const BYTE* data, ValueKind kind, int32_t byteCount,
                             int32_t expandable, const char* machine) {
     HKEY root = nullptr;
-    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
-    if (resolved != REG_STATUS_OK) return resolved;
     HKEY key = nullptr;
-    const LONG created = regCreateWithSettings(root, subKey, &key);
-    if (created != ERROR_SUCCESS) return regCloseAndMap(nullptr, created, machine, root);
+    const RegStatus created = regResolveAndCreate(rootName, subKey, machine, &root, &key);
+    if (created != REG_STATUS_OK) return created;
     const char* name = valueName[0] == '\0' ? nullptr : valueName;
     LONG written = ERROR_SUCCESS;
     switch (kind) {
@@ -39,11 +37,9 @@ RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char
                             char* buffer, ValueKind* kind, uint32_t* byteCount,
                             int32_t* expandable, const char* machine) {
     HKEY root = nullptr;
-    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
-    if (resolved != REG_STATUS_OK) return resolved;
     HKEY key = nullptr;
-    const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
-    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
+    if (opened != REG_STATUS_OK) return opened;
     *byteCount = 0;
     *expandable = 0;
     DWORD type = REG_NONE;

@@ -11,11 +11,9 @@ RegStatus regSetExpandString(const char* rootName, const char* subKey, const cha
 RegStatus regGetValue(const char* rootName, const char* subKey, const char* valueName,
                       char* buffer, const char* machine) {
     HKEY root = nullptr;
-    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
-    if (resolved != REG_STATUS_OK) return resolved;
     HKEY key = nullptr;
-    const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
-    if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
+    if (opened != REG_STATUS_OK) return opened;
     DWORD type = REG_NONE;
     DWORD size = 0;
     const LONG queried = regQueryIntoBuffer(key, valueName, buffer, &type, &size);
