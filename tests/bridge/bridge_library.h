@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fault_layer.h"
+#include "fault_registry.h"
 #include "native_methods.h"
 #include "os.h"
 
@@ -26,6 +26,7 @@ struct BridgeLibrary {
     decltype(&duzFaultCallCount) faultCallCount;
     decltype(&duzFaultOpenHandles) faultOpenHandles;
     decltype(&duzFaultOpenAllocations) faultOpenAllocations;
+    decltype(&duzFaultWriteValue) faultWriteValue;
 };
 
 // Loaded on the first call and kept until the program ends; null when the library or one of

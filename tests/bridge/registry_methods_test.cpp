@@ -72,6 +72,35 @@ TEST_F(RegistryMethodsTest, AValueOf4096CharactersIsRefused) {
     expectThrown(zudlException, u"Indeterminate_OS_Error");
 }
 
+// A value that is not a string reads as its bytes up to the first zero byte, converted.
+TEST_F(RegistryMethodsTest, ValuesOfOtherTypesReadAsTheirBytes) {
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+        std::u16string readBack;
+    } cases[] = {
+        {"number 0", REG_DWORD, std::string("\0\0\0\0", 4), u""},
+        {"number 1", REG_DWORD, std::string("\1\0\0\0", 4), u"\u0001"},
+        {"big-endian number", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0\x41", 4), u""},
+        {"multi-string", REG_MULTI_SZ, std::string("one\0two\0\0", 9), u"one"},
+        {"binary", REG_BINARY, std::string("\x41\xe9", 2), u"A\u00e9"},
+        {"quad word", REG_QWORD, std::string("\x41\x42\x43\x44\x45\x46\x47\x48", 8),
+         u"ABCDEFGH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(lib->faultWriteValue(TestKey::root(), key.path().c_str(), c.name, c.type,
+                                       reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                       static_cast<DWORD>(c.bytes.size())),
+                  ERROR_SUCCESS);
+        jstring result = read(utf16(c.name));
+        expectNothingThrown();
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(jvm.text(result) == c.readBack);
+    }
+}
+
 TEST_F(RegistryMethodsTest, EveryRegistryFailureThrowsItsName) {
     const std::u16string path = utf16(key.path());
     write(u"Present", u"here");

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "fault_record.h"
+#include "fault_registry.h"
 #include "target.h"
 
 namespace {
@@ -115,6 +116,17 @@ int duzFaultOpenAllocations() {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     return static_cast<int>(s.blocks.size());
+}
+
+LONG duzFaultWriteValue(HKEY root, const char* path, const char* name, DWORD type,
+                        const BYTE* data, DWORD size) {
+    HKEY key = nullptr;
+    LONG result = target::RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                          KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (result != ERROR_SUCCESS) return result;
+    result = target::RegSetValueExA(key, name, 0, type, data, size);
+    target::RegCloseKey(key);
+    return result;
 }
 
 std::vector<OsCallRecord> duzFaultCalls() {

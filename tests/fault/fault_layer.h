@@ -54,3 +54,4 @@ DUZ_FAULT_API int duzFaultCallCount(int call);
 DUZ_FAULT_API int duzFaultOpenHandles();
 // Heap blocks from os::malloc not freed yet.
 DUZ_FAULT_API int duzFaultOpenAllocations();
+

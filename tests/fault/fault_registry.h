@@ -1,0 +1,11 @@
+// Direct access to the registry that the fault-injecting build of the library reaches.
+#pragma once
+
+#include "fault_layer.h"
+#include "os.h"
+
+// Writes a value of any type into the registry that the library itself reaches (on Linux the
+// stand-in inside the loaded library), creating the key as needed, without going through the
+// recording layer. Returns the Windows result.
+DUZ_FAULT_API LONG duzFaultWriteValue(HKEY root, const char* path, const char* name, DWORD type,
+                                      const BYTE* data, DWORD size);
