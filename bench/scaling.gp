@@ -1,11 +1,12 @@
 # The scaling runs on the stand-in registry: time and resident memory per item against the
 # number of items. Called with data (the scaling.dat of bench/report.py) and out (the PNG).
-set terminal pngcairo size 1100,450 font ",10"
+set terminal pngcairo size 1100,500 font ",10"
 set output out
 set multiplot layout 1,2
 set logscale x
 set xlabel "items in the tree (half values, half subkeys)"
-set key top left
+set key below
+set xrange [700:140000]
 set grid
 set title "Time per item"
 set ylabel "ns per item"

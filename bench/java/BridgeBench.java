@@ -73,7 +73,6 @@ public final class BridgeBench {
         for (int r = 0; r < ROUNDS; r++) ratio[r] = env[0][r] / env[1][r];
         System.out.printf("{\"name\":\"getenv\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"ratio\":%.3f}%n",
                 median(env[0]), median(env[1]), median(ratio));
-        if (sink == 42) System.out.println();
     }
 
     /** Per-call nanoseconds of a (row 0) and b (row 1) in each round, taking turns going first. */
