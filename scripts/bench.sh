@@ -6,16 +6,7 @@
 # a figure that misses its target shows as "not met" in the summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-packages=(gnuplot-nox python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh libbenchmark-dev libjna-java gnuplot-nox python3
 
 for preset in bench-linux bench-windows; do
   cmake --preset "$preset" >/dev/null

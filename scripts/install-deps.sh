@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything the project needs to build and test both
-# targets. Installs nothing when all of it is there already.
+# targets, and the packages named as arguments. Installs nothing when all of it is there.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  openjdk-17-jdk-headless junit5 googletest unicode-data libbenchmark-dev libjna-java
+  openjdk-17-jdk-headless junit5 googletest unicode-data
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
