@@ -14,15 +14,14 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return guarded([&]() -> LONG {
         if (!subKey) return ERROR_INVALID_PARAMETER;
         if (const LONG status = checkPathLength(subKey)) return status;
-        std::shared_ptr<Key> base;
+        std::shared_ptr<Key> removed;  // freed after the lock is released
+        std::unique_ptr<NameTree<Value>> values;
+        std::unique_lock<StoreLock> lock(storeLock());
+        Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
         std::vector<std::string> names;
         if (const LONG status = splitPath(subKey, &names)) return status;
-        std::shared_ptr<Key> removed;  // freed after the lock is released
-        std::unique_ptr<NameTree<Value>> values;
-        std::unique_lock<std::shared_mutex> lock(storeLock());
-        if (base->deleted) return ERROR_KEY_DELETED;
-        Key* doomed = walkPath(base.get(), names);
+        Key* doomed = walkPath(base, names);
         if (!doomed) return ERROR_FILE_NOT_FOUND;
         if (doomed->permanent) return ERROR_ACCESS_DENIED;
         if (doomed->subkeys && doomed->subkeys->size()) return ERROR_ACCESS_DENIED;
@@ -31,6 +30,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         const auto link = doomed->parent->subkeys->find(doomed->name);
         removed = std::move(link->second);
         doomed->parent->subkeys->erase(link);
+        keepForHandles(removed);
         return ERROR_SUCCESS;
     });
 }

@@ -11,10 +11,9 @@ using namespace duz_registry;
 
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
-        std::shared_ptr<Key> opened;
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_ENUMERATE_SUB_KEYS, &opened)) return status;
-        std::shared_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
         if (!opened->subkeys || index >= opened->subkeys->size()) return ERROR_NO_MORE_ITEMS;
         const std::string& found = opened->subkeys->find_by_order(index)->first;
         // The size counts the terminator.
@@ -29,10 +28,9 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
                    LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     return guarded([&]() -> LONG {
         if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-        std::shared_ptr<Key> opened;
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
-        std::shared_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
         if (!opened->values || index >= opened->values->size()) return ERROR_NO_MORE_ITEMS;
         const auto found = opened->values->find_by_order(index);
         const std::string& valueName = found->first;

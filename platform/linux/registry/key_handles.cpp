@@ -1,39 +1,38 @@
 #include "key_handles.h"
 
-#include <atomic>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace duz_registry {
 
 namespace {
 
+// A handle holds no share in a key that the tree holds, so that opening and closing on many
+// threads do not all count on the same key.
 struct Opened {
-    std::shared_ptr<Key> key;
+    Key* key;
+    std::shared_ptr<Key> kept;  // the key, once deleted
     DWORD access;
 };
 
-// The table is split by handle number, so threads that open and close keys at the same time
-// seldom wait for one another.
-constexpr size_t shardCount = 16;
+// The table is split into one shard per thread slot, and a thread's handles go to its own
+// shard, so threads that open and close keys at the same time seldom share a lock or a
+// cache line. The number of a handle tells its shard.
 constexpr ULONG_PTR handleStep = 4;  // handle numbers are multiples of four, as on Windows
 
-struct Shard {
+struct alignas(cacheLine) Shard {
     std::shared_mutex lock;
+    ULONG_PTR issued = 0x1000 / handleStep / threadSlotCount;  // the first number is 0x1000
     std::unordered_map<ULONG_PTR, Opened> handles;
 };
 
-struct Table {
-    std::atomic<ULONG_PTR> last{0x1000};
-    Shard shards[shardCount];
-};
-
-Table& table() {
-    static Table* t = new Table;  // never destroyed: calls may come during process exit
-    return *t;
+Shard* table() {
+    static Shard* shards = new Shard[threadSlotCount];  // never destroyed: calls may come
+    return shards;                                      // during process exit
 }
 
-Shard& shardOf(ULONG_PTR number) { return table().shards[(number / handleStep) % shardCount]; }
+Shard& shardOf(ULONG_PTR number) { return table()[number / handleStep % threadSlotCount]; }
 
 // Generic rights and MAXIMUM_ALLOWED stand for the key rights they map to.
 DWORD grantedAccess(REGSAM requested) {
@@ -47,31 +46,40 @@ DWORD grantedAccess(REGSAM requested) {
 
 }  // namespace
 
-LONG openedKey(HKEY handle, DWORD neededAccess, std::shared_ptr<Key>* key) {
-    if (std::shared_ptr<Key> root = predefinedKey(handle)) {
-        *key = std::move(root);
+LONG openedKey(HKEY handle, DWORD neededAccess, Key** key) {
+    if (Key* root = predefinedKey(handle)) {
+        *key = root;
         return ERROR_SUCCESS;
     }
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
-    {
-        Shard& shard = shardOf(number);
-        std::shared_lock<std::shared_mutex> lock(shard.lock);
-        const auto found = shard.handles.find(number);
-        if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
-        if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
-        *key = found->second.key;
-    }
+    Shard& shard = shardOf(number);
+    std::shared_lock<std::shared_mutex> lock(shard.lock);
+    const auto found = shard.handles.find(number);
+    if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
+    if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
     // A deleted key is reported before anything else about the call, as Wine does.
-    std::shared_lock<std::shared_mutex> lock(storeLock());
-    return (*key)->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+    if (found->second.key->deleted) return ERROR_KEY_DELETED;
+    *key = found->second.key;
+    return ERROR_SUCCESS;
 }
 
-HKEY addHandle(std::shared_ptr<Key> key, REGSAM access) {
-    const ULONG_PTR number = table().last.fetch_add(handleStep) + handleStep;
-    Shard& shard = shardOf(number);
+HKEY addHandle(Key& key, REGSAM access) {
+    const size_t slot = threadSlot();
+    Shard& shard = table()[slot];
     std::unique_lock<std::shared_mutex> lock(shard.lock);
-    shard.handles.emplace(number, Opened{std::move(key), grantedAccess(access)});
+    const ULONG_PTR number = (shard.issued * threadSlotCount + slot) * handleStep;
+    shard.handles.emplace(number, Opened{&key, nullptr, grantedAccess(access)});
+    ++shard.issued;
     return reinterpret_cast<HKEY>(number);
+}
+
+void keepForHandles(const std::shared_ptr<Key>& key) {
+    for (size_t slot = 0; slot < threadSlotCount; ++slot) {
+        Shard& shard = table()[slot];
+        std::unique_lock<std::shared_mutex> lock(shard.lock);
+        for (auto& entry : shard.handles)
+            if (entry.second.key == key.get()) entry.second.kept = key;
+    }
 }
 
 LONG removeHandle(HKEY handle) {
@@ -81,7 +89,7 @@ LONG removeHandle(HKEY handle) {
     std::unique_lock<std::shared_mutex> lock(shard.lock);
     const auto found = shard.handles.find(number);
     if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
-    released = std::move(found->second.key);
+    released = std::move(found->second.kept);
     shard.handles.erase(found);
     return ERROR_SUCCESS;
 }

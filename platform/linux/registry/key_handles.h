@@ -11,10 +11,15 @@ namespace duz_registry {
 
 // The key that a handle names: 6 (ERROR_INVALID_HANDLE) for a null, closed or unknown
 // handle, 5 (ERROR_ACCESS_DENIED) when it lacks one of the needed rights, 1018
-// (ERROR_KEY_DELETED) when its key was deleted, otherwise 0.
-LONG openedKey(HKEY handle, DWORD neededAccess, std::shared_ptr<Key>* key);
-// A new handle for the key with the rights that the requested access mask grants.
-HKEY addHandle(std::shared_ptr<Key> key, REGSAM access);
+// (ERROR_KEY_DELETED) when its key was deleted, otherwise 0. Needs the store lock, shared at
+// least, for as long as the key is used.
+LONG openedKey(HKEY handle, DWORD neededAccess, Key** key);
+// A new handle for the key with the rights that the requested access mask grants. Needs the
+// store lock, shared at least.
+HKEY addHandle(Key& key, REGSAM access);
+// Gives the handles that name a key being deleted a share in it, so that the key stays for
+// as long as they do once the tree lets go of it. Needs the store lock alone.
+void keepForHandles(const std::shared_ptr<Key>& key);
 // Forgets a handle: 0, or 6 when it was not open.
 LONG removeHandle(HKEY handle);
 

@@ -26,10 +26,9 @@ LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD reser
                       LPDWORD securityDescriptorSize, PFILETIME lastWriteTime) {
     return guarded([&]() -> LONG {
         if (reserved || (keyClass && !classSize)) return ERROR_INVALID_PARAMETER;
-        std::shared_ptr<Key> opened;
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
-        std::shared_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
         size_t longestName = 0, longestClass = 0, longestValueName = 0, longestValue = 0;
         if (opened->subkeys)
             for (const auto& entry : *opened->subkeys) {

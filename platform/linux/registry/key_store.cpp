@@ -17,20 +17,20 @@ enum PredefinedRoot { ClassesRoot, CurrentUser, LocalMachine, Users, Performance
                       CurrentConfig, DynData, PredefinedCount };
 
 struct Store {
-    std::shared_mutex lock;
+    StoreLock lock;
     std::shared_ptr<Key> top = std::make_shared<Key>();  // above every root, never named
-    std::shared_ptr<Key> roots[PredefinedCount];
+    Key* roots[PredefinedCount] = {};
 };
 
 // The key at that path below the top, made with every key on the way when missing.
-std::shared_ptr<Key> makePath(Store& store, std::initializer_list<const char*> path) {
+Key* makePath(Store& store, std::initializer_list<const char*> path) {
     Key* key = store.top.get();
     for (const char* name : path) {
         Key* next = findSubkey(*key, name);
-        key = next ? next : addSubkey(*key, name, "").get();
+        key = next ? next : addSubkey(*key, name, "");
     }
     key->permanent = true;
-    return key->shared_from_this();
+    return key;
 }
 
 // The layout Wine gives its registry, so the same paths exist on both targets.
@@ -65,9 +65,9 @@ bool CaselessLess::operator()(const std::string& a, const std::string& b) const 
     return a.size() < b.size();
 }
 
-std::shared_mutex& storeLock() { return store().lock; }
+StoreLock& storeLock() { return store().lock; }
 
-std::shared_ptr<Key> predefinedKey(HKEY handle) {
+Key* predefinedKey(HKEY handle) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
     const auto first = reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT);
     if (number < first || number - first >= PredefinedCount) return nullptr;
@@ -86,14 +86,14 @@ const Value* findValue(const Key& key, const std::string& name) {
     return found == key.values->end() ? nullptr : &found->second;
 }
 
-std::shared_ptr<Key> addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
+Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
     auto child = std::make_shared<Key>();
     child->name = name;
     child->keyClass = keyClass;
     child->parent = &key;
     if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
     key.subkeys->insert(std::make_pair(name, child));
-    return child;
+    return child.get();
 }
 
 bool isStringType(DWORD type) {

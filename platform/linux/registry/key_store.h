@@ -1,17 +1,18 @@
 // The in-memory registry that stands in for the Windows one on Linux: one tree of keys per
 // process. Every key keeps its subkeys and values in order-statistics trees sorted without
 // regard to ASCII letter case, so lookup, insertion, deletion and enumeration by index all
-// take logarithmic time. One reader-writer lock guards the whole tree: reads share it, so
-// they run in parallel; changes take it alone, so no reader sees a change half done.
+// take logarithmic time. One reader-writer lock (store_lock.h) guards the whole tree: reads
+// share it, so they run in parallel; changes take it alone, so no reader sees a change half
+// done.
 #pragma once
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
+#include "store_lock.h"
 #include "target.h"
 
 namespace duz_registry {
@@ -31,7 +32,7 @@ struct Value {
     std::vector<BYTE> data;
 };
 
-struct Key : std::enable_shared_from_this<Key> {
+struct Key {
     std::string name;      // as created; the parent's subkey tree holds it too
     std::string keyClass;  // the class text given when the key was created
     Key* parent = nullptr;
@@ -48,17 +49,19 @@ bool isStringType(DWORD type);
 // caller's buffer has room for it, without counting it in the size it reports.
 void terminateString(const Value& value, BYTE* data, DWORD capacity);
 
-// The lock over every key's contents, names, links and deleted flag.
-std::shared_mutex& storeLock();
+// The lock over every key's contents, names, links and deleted flag. A key that is not
+// deleted lives as long as the tree holds it, so while the lock is held too.
+StoreLock& storeLock();
 
-// The key that a predefined handle names, or null for a handle that is not predefined.
-std::shared_ptr<Key> predefinedKey(HKEY handle);
+// The key that a predefined handle names, or null for a handle that is not predefined. It
+// is never deleted.
+Key* predefinedKey(HKEY handle);
 
 // The subkey of that name, or null. Needs the store lock, shared at least.
 Key* findSubkey(const Key& key, const std::string& name);
 // The value of that name, or null. Needs the store lock, shared at least.
 const Value* findValue(const Key& key, const std::string& name);
 // Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
-std::shared_ptr<Key> addSubkey(Key& key, const std::string& name, const std::string& keyClass);
+Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass);
 
 }  // namespace duz_registry

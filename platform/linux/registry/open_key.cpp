@@ -21,7 +21,8 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
         if (!key) return ERROR_INVALID_HANDLE;
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
-        std::shared_ptr<Key> base;
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
         // Wine hands back a predefined handle itself when asked for the key it names.
         if (isEmptyPath(subKey) && predefinedKey(key)) {
@@ -30,15 +31,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
         }
         std::vector<std::string> names;
         if (const LONG status = splitPath(subKey, &names)) return status;
-        std::shared_ptr<Key> found;
-        {
-            std::shared_lock<std::shared_mutex> lock(storeLock());
-            if (base->deleted) return ERROR_KEY_DELETED;
-            Key* opened = walkPath(base.get(), names);
-            if (!opened) return ERROR_FILE_NOT_FOUND;
-            found = opened->shared_from_this();
-        }
-        *result = addHandle(std::move(found), access);
+        Key* opened = walkPath(base, names);
+        if (!opened) return ERROR_FILE_NOT_FOUND;
+        *result = addHandle(*opened, access);
         return ERROR_SUCCESS;
     });
 }
@@ -51,34 +46,34 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
         if (!key) return ERROR_INVALID_HANDLE;
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
-        std::shared_ptr<Key> base;
-        if (const LONG status = openedKey(key, 0, &base)) return status;
         std::vector<std::string> names;
-        if (const LONG status = splitPath(subKey, &names)) return status;
-        // Wine reports the key that an empty path names as newly created.
-        bool created = names.empty();
-        std::shared_ptr<Key> found;
         {
-            std::shared_lock<std::shared_mutex> lock(storeLock());
-            if (base->deleted) return ERROR_KEY_DELETED;
-            if (Key* existing = walkPath(base.get(), names)) found = existing->shared_from_this();
-        }
-        if (!found) {
-            const std::string newClass = keyClass ? keyClass : "";
-            std::unique_lock<std::shared_mutex> lock(storeLock());
-            if (base->deleted) return ERROR_KEY_DELETED;
-            Key* at = base.get();
-            for (const std::string& name : names) {
-                Key* next = findSubkey(*at, name);
-                if (!next) {
-                    next = addSubkey(*at, name, newClass).get();
-                    created = true;
-                }
-                at = next;
+            std::shared_lock<StoreLock> lock(storeLock());
+            Key* base = nullptr;
+            if (const LONG status = openedKey(key, 0, &base)) return status;
+            if (const LONG status = splitPath(subKey, &names)) return status;
+            if (Key* existing = walkPath(base, names)) {
+                *result = addHandle(*existing, access);
+                // Wine reports the key that an empty path names as newly created.
+                if (disposition)
+                    *disposition = names.empty() ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+                return ERROR_SUCCESS;
             }
-            found = at->shared_from_this();
         }
-        *result = addHandle(std::move(found), access);
+        const std::string newClass = keyClass ? keyClass : "";
+        std::unique_lock<StoreLock> lock(storeLock());
+        Key* at = nullptr;
+        if (const LONG status = openedKey(key, 0, &at)) return status;
+        bool created = false;
+        for (const std::string& name : names) {
+            Key* next = findSubkey(*at, name);
+            if (!next) {
+                next = addSubkey(*at, name, newClass);
+                created = true;
+            }
+            at = next;
+        }
+        *result = addHandle(*at, access);
         if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         return ERROR_SUCCESS;
     });

@@ -19,11 +19,10 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
         const DWORD capacity = size ? *size : 0;
         if (type) *type = REG_NONE;
         if (size && !data) *size = 0;
-        std::shared_ptr<Key> opened;
-        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
         const std::string wanted = valueName(name);
-        std::shared_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
+        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
         const Value* value = findValue(*opened, wanted);
         if (!value) return ERROR_FILE_NOT_FOUND;
         const auto length = static_cast<DWORD>(value->data.size());
@@ -43,14 +42,13 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
-        std::shared_ptr<Key> opened;
-        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         const std::string valueKey = valueName(name);
         Value fresh;
         fresh.type = type;
         if (size) fresh.data.assign(data, data + size);
-        std::unique_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
+        std::unique_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
+        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
         auto stored = opened->values->insert(std::make_pair(valueKey, Value{})).first;
         stored->second.type = fresh.type;
@@ -63,12 +61,11 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     return guarded([&]() -> LONG {
         if (!isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        std::shared_ptr<Key> opened;
-        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         const std::string wanted = valueName(name);
         Value removed;
-        std::unique_lock<std::shared_mutex> lock(storeLock());
-        if (opened->deleted) return ERROR_KEY_DELETED;
+        std::unique_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
+        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) return ERROR_FILE_NOT_FOUND;
         const auto found = opened->values->find(wanted);
         if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;

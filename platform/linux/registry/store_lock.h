@@ -1,0 +1,32 @@
+// The reader-writer lock over the whole tree of keys. Reads far outnumber changes, so the
+// lock is split into one reader-writer lock per thread slot: a reader takes only its own
+// thread's slot, shared, and so touches no cache line that readers on other threads use; a
+// writer takes every slot alone, always in the same order, so no reader sees a change half
+// done. It is used as any shared mutex is, through std::shared_lock and std::unique_lock.
+#pragma once
+
+#include <shared_mutex>
+
+#include "thread_slot.h"
+
+namespace duz_registry {
+
+class StoreLock {
+public:
+    void lock_shared() { slots_[threadSlot()].lock.lock_shared(); }
+    void unlock_shared() { slots_[threadSlot()].lock.unlock_shared(); }
+    void lock() {
+        for (Slot& slot : slots_) slot.lock.lock();
+    }
+    void unlock() {
+        for (Slot& slot : slots_) slot.lock.unlock();
+    }
+
+private:
+    struct alignas(cacheLine) Slot {
+        std::shared_mutex lock;
+    };
+    Slot slots_[threadSlotCount];
+};
+
+}  // namespace duz_registry

@@ -1,0 +1,48 @@
+#include "thread_slot.h"
+
+#include <mutex>
+
+namespace duz_registry {
+
+namespace {
+
+struct Holders {
+    std::mutex lock;
+    size_t counts[threadSlotCount] = {};  // the running threads that hold each slot
+};
+
+Holders& holders() {
+    static Holders* h = new Holders;  // never destroyed: threads may end during process exit
+    return *h;
+}
+
+size_t takeSlot() {
+    Holders& h = holders();
+    std::lock_guard<std::mutex> lock(h.lock);
+    size_t fewest = 0;
+    for (size_t slot = 1; slot < threadSlotCount; ++slot)
+        if (h.counts[slot] < h.counts[fewest]) fewest = slot;
+    ++h.counts[fewest];
+    return fewest;
+}
+
+struct Held {
+    const size_t slot = takeSlot();
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        Holders& h = holders();
+        std::lock_guard<std::mutex> lock(h.lock);
+        --h.counts[slot];
+    }
+};
+
+}  // namespace
+
+size_t threadSlot() {
+    thread_local const Held held;
+    return held.slot;
+}
+
+}  // namespace duz_registry

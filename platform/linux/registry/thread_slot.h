@@ -1,0 +1,19 @@
+// Threads that run at the same time get different slots of the registry's split lock and
+// handle table, so that they share no cache line there: a thread takes the slot that the
+// fewest running threads hold when it first asks, and gives it back when it ends.
+#pragma once
+
+#include <cstddef>
+
+namespace duz_registry {
+
+// Enough for the cores of a common machine; a writer takes every slot, so more would make
+// changes dearer.
+constexpr size_t threadSlotCount = 16;
+// The size of a cache line, kept apart between slots.
+constexpr size_t cacheLine = 64;
+
+// The calling thread's slot, below threadSlotCount.
+size_t threadSlot();
+
+}  // namespace duz_registry
