@@ -165,6 +165,12 @@ TEST_F(RegistryValues, ValueNamesHaveAtMost16383Characters) {
     EXPECT_EQ(readRawValue(TestKey::root(), key.path(), tooLong.c_str()).result,
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, tooLong.c_str()), ERROR_FILE_NOT_FOUND);
+    // Such a name names no value before the handle is looked at, even a handle that is not open.
+    const HKEY notOpen = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234));
+    DWORD tooLongSize = 0;
+    EXPECT_EQ(os::RegQueryValueExA(notOpen, tooLong.c_str(), nullptr, nullptr, nullptr, &tooLongSize),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(os::RegDeleteValueA(notOpen, tooLong.c_str()), ERROR_FILE_NOT_FOUND);
     // Wine cannot convert a name of 32767 characters or more to UTF-16 at all.
     const std::string unconvertible(32767, 'v');
     DWORD size = 0;

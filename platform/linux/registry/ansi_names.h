@@ -15,6 +15,9 @@ constexpr size_t convertibleLength = 32767;
 constexpr size_t maxValueNameLength = 16383;
 
 inline bool isConvertible(LPCSTR text) { return !text || std::strlen(text) < convertibleLength; }
+// A value name longer than any the registry stores names no value, whatever the handle: Wine
+// answers 2 (ERROR_FILE_NOT_FOUND) before it looks at the key.
+inline bool namesNoValue(LPCSTR name) { return name && std::strlen(name) > maxValueNameLength; }
 
 // A null value name and the empty one both address the key's default value.
 inline std::string valueName(LPCSTR name) { return name ? std::string(name) : std::string(); }

@@ -19,6 +19,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
         const DWORD capacity = size ? *size : 0;
         if (type) *type = REG_NONE;
         if (size && !data) *size = 0;
+        if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
         const std::string wanted = valueName(name);
         std::shared_lock<StoreLock> lock(storeLock());
         Key* opened = nullptr;
@@ -61,6 +62,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     return guarded([&]() -> LONG {
         if (!isConvertible(name)) return ERROR_INVALID_PARAMETER;
+        if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
         const std::string wanted = valueName(name);
         Value removed;
         std::unique_lock<StoreLock> lock(storeLock());
