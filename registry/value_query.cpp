@@ -1,5 +1,5 @@
-// The value query that both value reads share: how a registry type reads, and the query into
-// the caller's buffer with the zero byte behind string data.
+// The value query behind the reads into a buffer: how a registry type reads, and the query
+// into the caller's buffer with the zero byte behind string data.
 #include <cstring>
 
 #include "registry_internal.h"

@@ -8,15 +8,12 @@ RegStatus regSetExpandString(const char* rootName, const char* subKey, const cha
                              VALUE_KIND_STRING, 0, 1, machine);
 }
 
+// The raw read is the read by kind without its outputs: the same query, the same zero byte.
 RegStatus regGetValue(const char* rootName, const char* subKey, const char* valueName,
                       char* buffer, const char* machine) {
-    HKEY root = nullptr;
-    HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
-    if (opened != REG_STATUS_OK) return opened;
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    const LONG queried = regQueryIntoBuffer(key, valueName, buffer, &type, &size);
-    regCloseAndMap(key, queried, machine, root);
-    return queried;
+    ValueKind kind = VALUE_KIND_STRING;
+    uint32_t byteCount = 0;
+    int32_t expandable = 0;
+    return regGetValueOfKind(rootName, subKey, valueName, buffer, &kind, &byteCount, &expandable,
+                             machine);
 }
