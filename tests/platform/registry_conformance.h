@@ -5,6 +5,7 @@
 #include <string>
 
 #include "os.h"
+#include "registry_test.h"
 
 // What a test presets every output to, to see whether a call wrote it.
 constexpr DWORD sentinel = 0xdeadbeef;
@@ -35,3 +36,17 @@ std::string classOf(HKEY root, const std::string& path);
 // The code a failed call that reports by result left behind.
 DWORD lastErrorCode();
 void setLastErrorCode(DWORD code);
+
+// A test with its own key created and held open, with every access right, for its length.
+class OpenedKeyTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
+    }
+    void TearDown() override {
+        opened.close();
+        RegistryTest::TearDown();
+    }
+    OpenedKey opened;
+};

@@ -11,16 +11,8 @@
 
 namespace {
 
-class RegistryEnumeration : public RegistryTest {
+class RegistryEnumeration : public OpenedKeyTest {
 protected:
-    void SetUp() override {
-        RegistryTest::SetUp();
-        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
-    }
-    void TearDown() override {
-        opened.close();
-        RegistryTest::TearDown();
-    }
     std::vector<std::string> subkeys() {
         std::vector<std::string> names;
         char name[1024];
@@ -38,7 +30,6 @@ protected:
             names.emplace_back(name);
         return names;
     }
-    OpenedKey opened;
 };
 
 // Wine orders by the names with capitals folded to small letters, so "_" (0x5f) comes

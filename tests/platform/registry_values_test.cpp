@@ -11,21 +11,12 @@
 
 namespace {
 
-class RegistryValues : public RegistryTest {
+class RegistryValues : public OpenedKeyTest {
 protected:
-    void SetUp() override {
-        RegistryTest::SetUp();
-        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
-    }
-    void TearDown() override {
-        opened.close();
-        RegistryTest::TearDown();
-    }
     LONG set(const char* name, DWORD type, const std::vector<BYTE>& bytes) {
         return os::RegSetValueExA(opened.handle, name, 0, type, bytes.data(),
                                   static_cast<DWORD>(bytes.size()));
     }
-    OpenedKey opened;
 };
 
 TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
