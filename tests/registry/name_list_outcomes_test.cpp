@@ -47,11 +47,6 @@ std::vector<std::string> threeEntries(const Listing& listing, const TestKey& key
                                                 : valueNames(key.path());
 }
 
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
-
 TEST(NameListOutcomes, UnknownRootAndFailedConnectionLeaveTheOutputsAlone) {
     for (const Listing& listing : LISTINGS) {
         SCOPED_TRACE(listing.label);

@@ -20,11 +20,6 @@ struct Pair {
     std::string sourceRoot, sourcePath, destRoot, destPath;
 };
 
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
-
 std::string lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

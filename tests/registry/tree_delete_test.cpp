@@ -14,11 +14,6 @@ using namespace tree_fixture;
 
 namespace {
 
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
-
 std::vector<std::string> deletedPaths() {
     std::vector<std::string> paths;
     for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA)) paths.push_back(r.text);

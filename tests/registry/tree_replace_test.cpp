@@ -14,11 +14,6 @@ using namespace tree_fixture;
 
 namespace {
 
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
-
 RegStatus replace(const TestKey& key, const char* source, const char* dest) {
     return regReplaceTree(TestKey::rootName, key.below(source).c_str(), TestKey::rootName,
                           key.below(dest).c_str(), nullptr);
