@@ -3,6 +3,16 @@
 
 #include "registry_lib.h"
 
+// Machine names of this many bytes or more are refused before connecting.
+constexpr size_t REG_MACHINE_NAME_LIMIT = 32767;
+
+// RegSetValueExA, made safe for data that is exactly byteCount bytes long: for the string
+// types the registry reads the byte behind the data and counts it when it is zero, so such
+// data goes to the registry from a copy with a non-zero byte behind it, and the value stored
+// is exactly the caller's bytes. ERROR_NOT_ENOUGH_MEMORY when the copy cannot be made.
+LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
+                   DWORD byteCount);
+
 // RegCreateKeyExA with the key-creation settings: the class text, options 0, access 0x2001F
 // and an inheritable, empty security descriptor. An existing key is opened as it is. Returns
 // the Windows result.

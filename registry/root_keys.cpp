@@ -1,5 +1,7 @@
 // Root-key resolution, the remote connection, the closing rule and the key-creation settings
 // that every routine of the library shares.
+#include <cstring>
+
 #include "registry_internal.h"
 
 namespace {
@@ -29,6 +31,9 @@ RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) 
         if (!equalIgnoringAsciiCase(rootName, candidate.name)) continue;
         *root = candidate.handle;
         if (machine == nullptr) return REG_STATUS_OK;
+        // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
+        // 65536 bytes, connects to the local registry.
+        if (std::strlen(machine) >= REG_MACHINE_NAME_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
         HKEY connected = nullptr;
         if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
             return REG_STATUS_NODE_UNREACHABLE;

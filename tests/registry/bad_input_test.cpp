@@ -145,6 +145,55 @@ TEST_F(RegistryTest, AMachineNameNoComputerCanHaveGives30) {
     }
 }
 
+TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
+    // From 32768 bytes Wine's RegConnectRegistryA crashes, and from 65536 it connects to the
+    // local registry, where a write would land.
+    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    const std::string path = key.below("never");
+    const std::string other = key.below("other");
+    const char* p = path.c_str();
+    for (size_t length : {size_t{32767}, size_t{65536}, size_t{100000}}) {
+        SCOPED_TRACE("machine name of " + std::to_string(length) + " bytes");
+        const std::string machine(length, 'm');
+        const char* m = machine.c_str();
+        duzFaultReset();
+        ValueBuffer buffer;
+        ValueKind kind = sentinel;
+        uint32_t count = 0;
+        int32_t flag = 0;
+        int32_t exists = sentinel;
+        char** names = nullptr;
+        int32_t nameCount = 0;
+        const Statuses statuses = {
+            {"regCreateKey", regCreateKey(root, p, m)},
+            {"regKeyExists", regKeyExists(root, p, &exists, m)},
+            {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, m)},
+            {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, m)},
+            {"regSetExpandString", regSetExpandString(root, p, "v", "x", m)},
+            {"regGetValueOfKind",
+             regGetValueOfKind(root, p, "v", buffer.data(), &kind, &count, &flag, m)},
+            {"regGetValue", regGetValue(root, p, "v", buffer.data(), m)},
+            {"regDeleteValue", regDeleteValue(root, p, "v", m)},
+            {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, m)},
+            {"regDeleteKey", regDeleteKey(root, p, m)},
+            {"regListSubKeys", regListSubKeys(root, key.path().c_str(), &names, &nameCount, m)},
+            {"regListValueNames",
+             regListValueNames(root, key.path().c_str(), &names, &nameCount, m)},
+            {"regDeleteTree", regDeleteTree(root, key.path().c_str(), m)},
+            {"regCopyTree", regCopyTree(root, p, root, other.c_str(), m)},
+            {"regReplaceTree", regReplaceTree(root, p, root, other.c_str(), m)},
+        };
+        expectAll(statuses, REG_STATUS_NODE_UNREACHABLE);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
+        EXPECT_TRUE(buffer.untouched());
+        EXPECT_EQ(exists, sentinel);
+        EXPECT_EQ(names, nullptr);
+        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
+        EXPECT_FALSE(rawKeyExists(TestKey::root(), other));
+        EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+    }
+}
+
 TEST_F(RegistryTest, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     ValueBuffer buffer;
     int32_t exists = sentinel;
@@ -153,6 +202,10 @@ TEST_F(RegistryTest, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     EXPECT_EQ(regKeyExists("", "", &exists, nullptr), REG_STATUS_INVALID_KEY);
     // An empty machine name connects to this computer.
     EXPECT_EQ(regKeyExists(root, "", &exists, ""), REG_STATUS_OK);
+    // The empty subkey path and value name read the root's own default value, which the
+    // user's root does not hold: the query's 2, with the buffer cleared.
+    EXPECT_EQ(regGetValue(root, "", "", buffer.data(), nullptr), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(buffer.zeroFrom(0));
     // The root itself has subkeys and cannot be deleted.
     EXPECT_EQ(regDeleteEmptyKey(root, "", nullptr), REG_STATUS_INDETERMINATE);
     EXPECT_EQ(regDeleteKey(root, "", nullptr), REG_STATUS_PERMISSION_DENIED);
