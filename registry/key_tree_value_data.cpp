@@ -13,15 +13,12 @@ RegStatus regReadValueData(const char* rootName, const char* subKey, const char*
     const LONG asked = os::RegQueryValueExA(key, valueName, nullptr, &valueType, nullptr, &size);
     if (asked != ERROR_SUCCESS) return regCloseAndMap(key, asked, machine, root);
     for (;;) {
-        // One byte beyond the data: the registry counts a zero byte that it finds right behind
-        // string data stored without its terminator, so a non-zero byte there keeps the copy
-        // exact (and the write reads no byte outside the block).
+        // One byte more than the data, so an empty value never asks for a zero-size block.
         BYTE* block = static_cast<BYTE*>(os::malloc(size + 1));
         if (block == nullptr) return regCloseAndMap(key, ERROR_NOT_ENOUGH_MEMORY, machine, root);
         DWORD read = size;
         const LONG result = os::RegQueryValueExA(key, valueName, nullptr, &valueType, block, &read);
         if (result == ERROR_SUCCESS) {
-            block[read] = 0xFF;
             *data = block;
             *byteCount = read;
             *type = valueType;

@@ -6,6 +6,9 @@
 RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
                             const BYTE* data, ValueKind kind, int32_t byteCount,
                             int32_t expandable, const char* machine) {
+    // The number and multi-string kinds write the caller's byte count.
+    if ((kind == VALUE_KIND_NUMBER || kind == VALUE_KIND_MULTI_STRING) && byteCount < 0)
+        return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;
     const RegStatus created = regResolveAndCreate(rootName, subKey, machine, &root, &key);
@@ -25,8 +28,7 @@ RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char
                                          static_cast<DWORD>(byteCount));
             break;
         case VALUE_KIND_MULTI_STRING:
-            written = os::RegSetValueExA(key, name, 0, REG_MULTI_SZ, data,
-                                         static_cast<DWORD>(byteCount));
+            written = regWriteValue(key, name, REG_MULTI_SZ, data, static_cast<DWORD>(byteCount));
             break;
         default: break;
     }

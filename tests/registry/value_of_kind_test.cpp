@@ -2,6 +2,7 @@
 // on the real registry of each target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,6 +128,73 @@ TEST_P(ValueOfKind, BytesAreStoredWithTheCallersTypeAndCountUnchanged) {
         ASSERT_EQ(value.result, ERROR_SUCCESS);
         EXPECT_EQ(value.type, static_cast<DWORD>(c.type));
         EXPECT_EQ(value.bytes, binary);
+    }
+}
+
+TEST_P(ValueOfKind, StringDataOfExactlyTheCountIsStoredAsItsBytesAndNoMore) {
+    // The data lies in a block of exactly its count, so a read past it shows under
+    // AddressSanitizer; a zero byte behind the count would be counted by the registry.
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;  // the caller's block; a zero byte behind the count when longer
+        int32_t count;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"REG_SZ without its terminator", {'a', 'b', 'c'}, 3, REG_SZ},
+        {"REG_SZ with a zero byte behind the count", {'a', 'b', 'c', 0}, 3, REG_SZ},
+        {"REG_EXPAND_SZ with a zero byte behind the count", {'%', 'x', 0}, 2, REG_EXPAND_SZ},
+        {"REG_MULTI_SZ ending in its first string", {'a', 0, 'b', 0}, 3, REG_MULTI_SZ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> expected(c.bytes.begin(), c.bytes.begin() + c.count);
+        auto* block = new BYTE[c.bytes.size()];
+        std::copy(c.bytes.begin(), c.bytes.end(), block);
+        ASSERT_EQ(regSetValueBytes(TestKey::rootName, key.path().c_str(), "v", block, c.count,
+                                   c.type, machine()),
+                  REG_STATUS_OK);
+        const RawValue byType = readRawValue(TestKey::root(), key.path(), "v");
+        EXPECT_EQ(byType.type, static_cast<DWORD>(c.type));
+        EXPECT_EQ(byType.bytes, expected);
+        if (c.type == REG_MULTI_SZ) {
+            ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "k", block,
+                                        VALUE_KIND_MULTI_STRING, c.count, 0, machine()),
+                      REG_STATUS_OK);
+            EXPECT_EQ(readRawValue(TestKey::root(), key.path(), "k").bytes, expected);
+        }
+        delete[] block;
+    }
+    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+}
+
+TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
+    const BYTE data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::string path = key.below("never");
+    const char* p = path.c_str();
+    struct Case {
+        const char* name;
+        RegStatus status;
+    };
+    for (int32_t count : {-1, -8, INT32_MIN}) {
+        SCOPED_TRACE("byte count " + std::to_string(count));
+        duzFaultReset();
+        const Case cases[] = {
+            {"regSetValueBytes REG_SZ",
+             regSetValueBytes(TestKey::rootName, p, "v", data, count, REG_SZ, machine())},
+            {"regSetValueBytes REG_BINARY",
+             regSetValueBytes(TestKey::rootName, p, "v", data, count, REG_BINARY, machine())},
+            {"regSetValueOfKind number",
+             regSetValueOfKind(TestKey::rootName, p, "v", data, VALUE_KIND_NUMBER, count, 0,
+                               machine())},
+            {"regSetValueOfKind multi-string",
+             regSetValueOfKind(TestKey::rootName, p, "v", data, VALUE_KIND_MULTI_STRING, count,
+                               0, machine())},
+        };
+        for (const Case& c : cases) EXPECT_EQ(c.status, REG_STATUS_INDETERMINATE) << c.name;
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
     }
 }
 
