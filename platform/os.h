@@ -20,54 +20,71 @@ struct FileStatus {
     unsigned short st_mode;
 };
 
-// Each entry: result type, name, parameter list, argument list.
-#define DUZ_OS_FUNCTIONS(X)                                                                        \
-    X(LONG, RegConnectRegistryA, (LPCSTR machine, HKEY key, PHKEY result), (machine, key, result)) \
+// Each entry: result type, name, parameter list, argument list, and how the function reports a
+// failure:
+//   FAILS_BY_RESULT    returns the Windows error code itself (the registry functions);
+//   FAILS_BY_RELEASE   as FAILS_BY_RESULT, but the handle is released whatever it returns;
+//   FAILS_BY_ZERO      returns 0 and leaves the code as the last error (errno on Linux);
+//   FAILS_BY_MINUS_ONE returns -1 and leaves the code in errno;
+//   FAILS_BY_NULL      returns a null pointer;
+//   NEVER_FAILS        reports nothing.
+// The functions that Windows itself provides:
+#define DUZ_OS_SYSTEM_FUNCTIONS(X)                                                                 \
+    X(LONG, RegConnectRegistryA, (LPCSTR machine, HKEY key, PHKEY result), (machine, key, result), \
+      FAILS_BY_RESULT)                                                                             \
     X(LONG, RegOpenKeyExA, (HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result),  \
-      (key, subKey, options, access, result))                                                      \
+      (key, subKey, options, access, result), FAILS_BY_RESULT)                                     \
     X(LONG, RegCreateKeyExA,                                                                       \
       (HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,      \
        LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition),                         \
-      (key, subKey, reserved, keyClass, options, access, security, result, disposition))           \
+      (key, subKey, reserved, keyClass, options, access, security, result, disposition),           \
+      FAILS_BY_RESULT)                                                                             \
     X(LONG, RegQueryValueExA,                                                                      \
       (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size),          \
-      (key, name, reserved, type, data, size))                                                     \
+      (key, name, reserved, type, data, size), FAILS_BY_RESULT)                                    \
     X(LONG, RegSetValueExA,                                                                        \
       (HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size),           \
-      (key, name, reserved, type, data, size))                                                     \
-    X(LONG, RegEnumKeyA, (HKEY key, DWORD index, LPSTR name, DWORD size), (key, index, name, size)) \
+      (key, name, reserved, type, data, size), FAILS_BY_RESULT)                                    \
+    X(LONG, RegEnumKeyA, (HKEY key, DWORD index, LPSTR name, DWORD size), (key, index, name, size), \
+      FAILS_BY_RESULT)                                                                             \
     X(LONG, RegEnumValueA,                                                                         \
       (HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPDWORD type,        \
        LPBYTE data, LPDWORD dataSize),                                                             \
-      (key, index, name, nameSize, reserved, type, data, dataSize))                                \
-    X(LONG, RegDeleteKeyA, (HKEY key, LPCSTR subKey), (key, subKey))                               \
-    X(LONG, RegDeleteValueA, (HKEY key, LPCSTR name), (key, name))                                 \
-    X(LONG, RegCloseKey, (HKEY key), (key))                                                        \
+      (key, index, name, nameSize, reserved, type, data, dataSize), FAILS_BY_RESULT)               \
+    X(LONG, RegDeleteKeyA, (HKEY key, LPCSTR subKey), (key, subKey), FAILS_BY_RESULT)              \
+    X(LONG, RegDeleteValueA, (HKEY key, LPCSTR name), (key, name), FAILS_BY_RESULT)                \
+    X(LONG, RegCloseKey, (HKEY key), (key), FAILS_BY_RELEASE)                                      \
     X(BOOL, InitializeSecurityDescriptor, (PSECURITY_DESCRIPTOR descriptor, DWORD revision),       \
-      (descriptor, revision))                                                                      \
+      (descriptor, revision), FAILS_BY_ZERO)                                                       \
     X(int, WideCharToMultiByte,                                                                    \
       (UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR target,                  \
        int targetLength, LPCCH defaultChar, LPBOOL usedDefault),                                   \
-      (codePage, flags, source, sourceLength, target, targetLength, defaultChar, usedDefault))     \
+      (codePage, flags, source, sourceLength, target, targetLength, defaultChar, usedDefault),     \
+      FAILS_BY_ZERO)                                                                               \
     X(int, MultiByteToWideChar,                                                                    \
       (UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR target, int targetLength), \
-      (codePage, flags, source, sourceLength, target, targetLength))                               \
-    X(UINT, GetWindowsDirectoryA, (LPSTR buffer, UINT size), (buffer, size))                       \
+      (codePage, flags, source, sourceLength, target, targetLength), FAILS_BY_ZERO)                \
+    X(UINT, GetWindowsDirectoryA, (LPSTR buffer, UINT size), (buffer, size), FAILS_BY_ZERO)        \
     X(LRESULT, SendMessageTimeoutA,                                                                \
       (HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,          \
        PDWORD_PTR result),                                                                         \
-      (window, message, wParam, lParam, flags, timeout, result))                                   \
-    X(void*, malloc, (size_t size), (size))                                                        \
-    X(void, free, (void* block), (block))                                                          \
-    X(int, chdir, (const char* path), (path))                                                      \
-    X(int, stat, (const char* path, FileStatus* status), (path, status))                           \
-    X(void, perror, (const char* message), (message))                                              \
-    X(const char*, getenv, (const char* name), (name))                                             \
-    X(int, putenv, (const char* text), (text))                                                     \
-    X(void, lockEnvironment, (), ())                                                               \
-    X(void, unlockEnvironment, (), ())
+      (window, message, wParam, lParam, flags, timeout, result), FAILS_BY_ZERO)
+// The runtime library's functions, and the lock around its environment, which each target
+// provides in its own code:
+#define DUZ_OS_RUNTIME_FUNCTIONS(X)                                                                \
+    X(void*, malloc, (size_t size), (size), FAILS_BY_NULL)                                         \
+    X(void, free, (void* block), (block), NEVER_FAILS)                                             \
+    X(int, chdir, (const char* path), (path), FAILS_BY_MINUS_ONE)                                  \
+    X(int, stat, (const char* path, FileStatus* status), (path, status), FAILS_BY_MINUS_ONE)       \
+    X(void, perror, (const char* message), (message), NEVER_FAILS)                                 \
+    X(const char*, getenv, (const char* name), (name), FAILS_BY_NULL)                              \
+    X(int, putenv, (const char* text), (text), FAILS_BY_MINUS_ONE)                                 \
+    X(void, lockEnvironment, (), (), NEVER_FAILS)                                                  \
+    X(void, unlockEnvironment, (), (), NEVER_FAILS)
 
-#define DUZ_OS_DECLARE(result, name, params, args) result name params;
+#define DUZ_OS_FUNCTIONS(X) DUZ_OS_SYSTEM_FUNCTIONS(X) DUZ_OS_RUNTIME_FUNCTIONS(X)
+
+#define DUZ_OS_DECLARE(result, name, params, args, failure) result name params;
 DUZ_OS_FUNCTIONS(DUZ_OS_DECLARE)
 #undef DUZ_OS_DECLARE
 

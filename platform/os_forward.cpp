@@ -2,7 +2,7 @@
 #include "target.h"
 
 namespace os {
-#define DUZ_OS_FORWARD(result, name, params, args) \
+#define DUZ_OS_FORWARD(result, name, params, args, failure) \
     result name params { return target::name args; }
 DUZ_OS_FUNCTIONS(DUZ_OS_FORWARD)
 #undef DUZ_OS_FORWARD

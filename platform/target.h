@@ -1,6 +1,7 @@
-// The target's own facilities, under the same names and signatures as the os layer:
-// on Windows the real API and C runtime (with our own code where the runtime falls short),
-// on Linux our stand-ins. Only the os layer's implementations include this header.
+// The target's own facilities, under the same names and signatures as the os layer: on
+// Windows the real API for the system functions and our own code over the C runtime for the
+// runtime functions, on Linux our stand-ins for both. Only the os layer's bindings include
+// this header.
 #pragma once
 
 #include <cstdlib>
@@ -8,36 +9,15 @@
 #include "os.h"
 
 namespace target {
+using os::FileStatus;
+#define DUZ_TARGET_DECLARE(result, name, params, args, failure) result name params;
 #ifdef _WIN32
-using ::InitializeSecurityDescriptor;
-using ::GetWindowsDirectoryA;
-using ::MultiByteToWideChar;
-using ::RegCloseKey;
-using ::RegConnectRegistryA;
-using ::RegCreateKeyExA;
-using ::RegDeleteKeyA;
-using ::RegDeleteValueA;
-using ::RegEnumKeyA;
-using ::RegEnumValueA;
-using ::RegOpenKeyExA;
-using ::RegQueryValueExA;
-using ::RegSetValueExA;
-using ::SendMessageTimeoutA;
-using ::WideCharToMultiByte;
-using ::free;
-using ::malloc;
-using os::FileStatus;
-int chdir(const char* path);
-int stat(const char* path, FileStatus* status);
-void perror(const char* message);
-const char* getenv(const char* name);
-int putenv(const char* text);
-void lockEnvironment();
-void unlockEnvironment();
+#define DUZ_TARGET_USE_SYSTEM(result, name, params, args, failure) using ::name;
+DUZ_OS_SYSTEM_FUNCTIONS(DUZ_TARGET_USE_SYSTEM)
+#undef DUZ_TARGET_USE_SYSTEM
 #else
-using os::FileStatus;
-#define DUZ_TARGET_DECLARE(result, name, params, args) result name params;
-DUZ_OS_FUNCTIONS(DUZ_TARGET_DECLARE)
-#undef DUZ_TARGET_DECLARE
+DUZ_OS_SYSTEM_FUNCTIONS(DUZ_TARGET_DECLARE)
 #endif
+DUZ_OS_RUNTIME_FUNCTIONS(DUZ_TARGET_DECLARE)
+#undef DUZ_TARGET_DECLARE
 }  // namespace target

@@ -1,5 +1,8 @@
 #include "bridge_test.h"
 
+#include <algorithm>
+#include <iterator>
+
 void BridgeTest::SetUp() {
     std::string error;
     lib = bridgeLibrary(&error);
@@ -19,11 +22,14 @@ void BridgeTest::TearDown() {
 }
 
 int BridgeTest::routineCalls() const {
+    // Taking and releasing strings and buffers is not yet the routine's work.
+    const DuzOsCall preparation[] = {DUZ_malloc, DUZ_free, DUZ_WideCharToMultiByte,
+                                     DUZ_MultiByteToWideChar};
     int calls = 0;
-    for (const DuzOsCall call : {DUZ_RegConnectRegistryA, DUZ_RegOpenKeyExA, DUZ_RegCreateKeyExA,
-                                 DUZ_chdir, DUZ_stat, DUZ_getenv, DUZ_putenv, DUZ_lockEnvironment,
-                                 DUZ_GetWindowsDirectoryA, DUZ_SendMessageTimeoutA})
-        calls += osCalls(call);
+    for (int call = 0; call < DUZ_OS_CALL_COUNT; ++call)
+        if (std::find(std::begin(preparation), std::end(preparation), call) ==
+            std::end(preparation))
+            calls += osCalls(static_cast<DuzOsCall>(call));
     return calls;
 }
 

@@ -22,9 +22,8 @@ protected:
         lib->faultFail(call, nth, code, 0);
     }
     int osCalls(DuzOsCall call) const { return lib->faultCallCount(call); }
-    // Calls of the os layer that do a method's work (connecting to or opening the registry,
-    // chdir, stat, getenv, putenv, the environment lock, the Windows directory, the broadcast)
-    // since the last reset.
+    // Calls of the os layer that do a method's work (every one but the heap and the code-page
+    // conversions) since the last reset.
     int routineCalls() const;
 
     // The library raised the exception as its last JNI call: NewObject of the class with the

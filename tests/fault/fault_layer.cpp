@@ -1,8 +1,13 @@
-// Recording, fault-injecting binding of the os layer. Each call is logged, may be made to fail
-// as planned, and otherwise goes on to the target's facility.
+// Recording, fault-injecting binding of the os layer. Every function of the os layer's list is
+// bound by one generic wrapper: the call is counted and logged, may be made to fail as planned
+// (in the way the list says the function reports failure), and otherwise goes on to the
+// target's facility. What a test reads of a call beyond its result, and the handles and
+// blocks that a call hands out or releases, are told per function below.
 #include <cerrno>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <type_traits>
 
 #include "fault_record.h"
 #include "fault_registry.h"
@@ -16,11 +21,14 @@ struct Plan {
     bool everyAfter;
 };
 
+// The log keeps the newest calls only, so long runs need no resets to stay small.
+constexpr size_t LOG_CAPACITY = 1 << 16;
+
 struct State {
     std::recursive_mutex mutex;
     int counts[DUZ_OS_CALL_COUNT] = {};
     std::multimap<int, Plan> plans;  // by function
-    std::vector<OsCallRecord> log;
+    std::deque<OsCallRecord> log;
     std::map<HKEY, int> handles;     // handle -> references handed out and not closed
     std::map<void*, size_t> blocks;
 };
@@ -49,16 +57,8 @@ bool planned(DuzOsCall call, LONG* code) {
 void record(OsCallRecord r) {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.log.size() == LOG_CAPACITY) s.log.pop_front();
     s.log.push_back(std::move(r));
-}
-
-OsCallRecord entry(DuzOsCall call, HKEY key, LPCSTR text) {
-    OsCallRecord r;
-    r.call = call;
-    r.key = key;
-    r.textNull = text == nullptr;
-    if (text) r.text = text;
-    return r;
 }
 
 void trackHandle(LONG result, PHKEY handle) {
@@ -76,11 +76,189 @@ void untrackHandle(HKEY handle) {
     if (--it->second == 0) s.handles.erase(it);
 }
 
+void trackBlock(void* block, size_t size) {
+    if (!block) return;
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.blocks[block] = size;
+}
+
+void untrackBlock(void* block) {
+    if (!block) return;
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.blocks.erase(block);
+}
+
+void setLastError(LONG code) {
 #ifdef _WIN32
-void setLastError(LONG code) { SetLastError(static_cast<DWORD>(code)); }
+    SetLastError(static_cast<DWORD>(code));
 #else
-void setLastError(LONG code) { errno = static_cast<int>(code); }
+    errno = static_cast<int>(code);
 #endif
+}
+
+template <DuzOsCall C>
+struct Call {};
+
+// What a test reads of a call. By default only which function it was and its result.
+template <DuzOsCall C, class... A>
+void describe(Call<C>, OsCallRecord&, A...) {}
+
+void setText(OsCallRecord& r, LPCSTR text) {
+    r.textNull = text == nullptr;
+    if (text) r.text = text;
+}
+
+void describe(Call<DUZ_RegConnectRegistryA>, OsCallRecord& r, LPCSTR machine, HKEY key, PHKEY) {
+    r.key = key;
+    setText(r, machine);
+}
+
+void describe(Call<DUZ_RegOpenKeyExA>, OsCallRecord& r, HKEY key, LPCSTR subKey, DWORD options,
+              REGSAM access, PHKEY) {
+    r.key = key;
+    setText(r, subKey);
+    r.options = options;
+    r.number = access;
+}
+
+void describe(Call<DUZ_RegCreateKeyExA>, OsCallRecord& r, HKEY key, LPCSTR subKey, DWORD,
+              LPSTR keyClass, DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+              PHKEY, LPDWORD) {
+    r.key = key;
+    setText(r, subKey);
+    if (keyClass) r.keyClass = keyClass;
+    r.options = options;
+    r.number = access;
+    r.hasSecurity = security != nullptr;
+    if (security) r.security = *security;
+}
+
+void describe(Call<DUZ_RegQueryValueExA>, OsCallRecord& r, HKEY key, LPCSTR name, LPDWORD,
+              LPDWORD, LPBYTE, LPDWORD size) {
+    r.key = key;
+    setText(r, name);
+    if (size) r.count = *size;
+}
+
+void describe(Call<DUZ_RegSetValueExA>, OsCallRecord& r, HKEY key, LPCSTR name, DWORD,
+              DWORD type, const BYTE* data, DWORD size) {
+    r.key = key;
+    setText(r, name);
+    r.number = type;
+    r.count = size;
+    if (data) r.data.assign(data, data + size);
+}
+
+void describe(Call<DUZ_RegEnumKeyA>, OsCallRecord& r, HKEY key, DWORD index, LPSTR, DWORD size) {
+    r.key = key;
+    r.number = index;
+    r.count = size;
+}
+
+void describe(Call<DUZ_RegEnumValueA>, OsCallRecord& r, HKEY key, DWORD index, LPSTR,
+              LPDWORD nameSize, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
+    r.key = key;
+    r.number = index;
+    if (nameSize) r.count = *nameSize;
+}
+
+void describe(Call<DUZ_RegDeleteKeyA>, OsCallRecord& r, HKEY key, LPCSTR subKey) {
+    r.key = key;
+    setText(r, subKey);
+}
+
+void describe(Call<DUZ_RegDeleteValueA>, OsCallRecord& r, HKEY key, LPCSTR name) {
+    r.key = key;
+    setText(r, name);
+}
+
+void describe(Call<DUZ_RegCloseKey>, OsCallRecord& r, HKEY key) { r.key = key; }
+
+void describe(Call<DUZ_InitializeSecurityDescriptor>, OsCallRecord& r, PSECURITY_DESCRIPTOR,
+              DWORD revision) {
+    r.number = revision;
+}
+
+// What a call hands out when it succeeds, and what it releases: tracked until released.
+template <DuzOsCall C, class R, class... A>
+void handedOut(Call<C>, R, A...) {}
+
+void handedOut(Call<DUZ_RegConnectRegistryA>, LONG result, LPCSTR, HKEY, PHKEY handle) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_RegOpenKeyExA>, LONG result, HKEY, LPCSTR, DWORD, REGSAM, PHKEY handle) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_RegCreateKeyExA>, LONG result, HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM,
+               LPSECURITY_ATTRIBUTES, PHKEY handle, LPDWORD) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_malloc>, void* block, size_t size) { trackBlock(block, size); }
+
+// Released before the real call, so that a handle or address handed out again at once by
+// another thread is not mistaken for this one.
+template <DuzOsCall C, class... A>
+void released(Call<C>, A...) {}
+
+void released(Call<DUZ_RegCloseKey>, HKEY key) { untrackHandle(key); }
+
+void released(Call<DUZ_free>, void* block) { untrackBlock(block); }
+
+template <class R>
+LONG resultNumber(R result) {
+    if constexpr (std::is_pointer_v<R>)
+        return result != nullptr ? 1 : 0;
+    else
+        return static_cast<LONG>(result);
+}
+
+enum Failure { FAILS_BY_RESULT, FAILS_BY_RELEASE, FAILS_BY_ZERO, FAILS_BY_MINUS_ONE, FAILS_BY_NULL,
+               NEVER_FAILS };
+
+// A planned failure, reported the way the function reports one.
+template <Failure F, class R>
+R failure(LONG code) {
+    if constexpr (F == FAILS_BY_RESULT || F == FAILS_BY_RELEASE) {
+        return static_cast<R>(code);
+    } else if constexpr (F == FAILS_BY_MINUS_ONE) {
+        errno = static_cast<int>(code);
+        return static_cast<R>(-1);
+    } else {
+        setLastError(code);
+        return R{};
+    }
+}
+
+template <DuzOsCall C, Failure F, class R, class... P>
+R intercept(R (*real)(P...), std::type_identity_t<P>... args) {
+    OsCallRecord r;
+    r.call = C;
+    describe(Call<C>{}, r, args...);
+    LONG code = 0;
+    const bool fail = planned(C, &code) && F != NEVER_FAILS;
+    released(Call<C>{}, args...);
+    if constexpr (std::is_void_v<R>) {
+        real(args...);
+        record(std::move(r));
+    } else {
+        R result{};
+        if (fail && F != FAILS_BY_RELEASE) {
+            result = failure<F, R>(code);
+        } else {
+            result = real(args...);
+            handedOut(Call<C>{}, result, args...);
+            if (fail) result = failure<F, R>(code);
+        }
+        r.result = resultNumber(result);
+        record(std::move(r));
+        return result;
+    }
+}
 
 }  // namespace
 
@@ -132,7 +310,7 @@ LONG duzFaultWriteValue(HKEY root, const char* path, const char* name, DWORD typ
 std::vector<OsCallRecord> duzFaultCalls() {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    return s.log;
+    return std::vector<OsCallRecord>(s.log.begin(), s.log.end());
 }
 
 std::vector<OsCallRecord> duzFaultCallsOf(DuzOsCall call) {
@@ -142,261 +320,12 @@ std::vector<OsCallRecord> duzFaultCallsOf(DuzOsCall call) {
     return out;
 }
 
+#define DUZ_FAULT_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
 namespace os {
-
-LONG RegConnectRegistryA(LPCSTR machine, HKEY key, PHKEY result) {
-    OsCallRecord r = entry(DUZ_RegConnectRegistryA, key, machine);
-    LONG code;
-    if (!planned(DUZ_RegConnectRegistryA, &code)) {
-        code = target::RegConnectRegistryA(machine, key, result);
-        trackHandle(code, result);
+#define DUZ_FAULT_WRAPPER(result, name, params, args, failureKind)                        \
+    result name params {                                                                  \
+        return intercept<DUZ_##name, failureKind>(&target::name DUZ_FAULT_ARGUMENTS args); \
     }
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
-    OsCallRecord r = entry(DUZ_RegOpenKeyExA, key, subKey);
-    r.options = options;
-    r.number = access;
-    LONG code;
-    if (!planned(DUZ_RegOpenKeyExA, &code)) {
-        code = target::RegOpenKeyExA(key, subKey, options, access, result);
-        trackHandle(code, result);
-    }
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                     REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
-                     LPDWORD disposition) {
-    OsCallRecord r = entry(DUZ_RegCreateKeyExA, key, subKey);
-    if (keyClass) r.keyClass = keyClass;
-    r.options = options;
-    r.number = access;
-    r.hasSecurity = security != nullptr;
-    if (security) r.security = *security;
-    LONG code;
-    if (!planned(DUZ_RegCreateKeyExA, &code)) {
-        code = target::RegCreateKeyExA(key, subKey, reserved, keyClass, options, access, security,
-                                       result, disposition);
-        trackHandle(code, result);
-    }
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                      LPDWORD size) {
-    OsCallRecord r = entry(DUZ_RegQueryValueExA, key, name);
-    if (size) r.count = *size;
-    LONG code;
-    if (!planned(DUZ_RegQueryValueExA, &code))
-        code = target::RegQueryValueExA(key, name, reserved, type, data, size);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size) {
-    OsCallRecord r = entry(DUZ_RegSetValueExA, key, name);
-    r.number = type;
-    r.count = size;
-    if (data) r.data.assign(data, data + size);
-    LONG code;
-    if (!planned(DUZ_RegSetValueExA, &code))
-        code = target::RegSetValueExA(key, name, reserved, type, data, size);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
-    OsCallRecord r = entry(DUZ_RegEnumKeyA, key, nullptr);
-    r.number = index;
-    r.count = size;
-    LONG code;
-    if (!planned(DUZ_RegEnumKeyA, &code)) code = target::RegEnumKeyA(key, index, name, size);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
-                   LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-    OsCallRecord r = entry(DUZ_RegEnumValueA, key, nullptr);
-    r.number = index;
-    if (nameSize) r.count = *nameSize;
-    LONG code;
-    if (!planned(DUZ_RegEnumValueA, &code))
-        code = target::RegEnumValueA(key, index, name, nameSize, reserved, type, data, dataSize);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-    OsCallRecord r = entry(DUZ_RegDeleteKeyA, key, subKey);
-    LONG code;
-    if (!planned(DUZ_RegDeleteKeyA, &code)) code = target::RegDeleteKeyA(key, subKey);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegDeleteValueA(HKEY key, LPCSTR name) {
-    OsCallRecord r = entry(DUZ_RegDeleteValueA, key, name);
-    LONG code;
-    if (!planned(DUZ_RegDeleteValueA, &code)) code = target::RegDeleteValueA(key, name);
-    r.result = code;
-    record(r);
-    return code;
-}
-
-LONG RegCloseKey(HKEY key) {
-    OsCallRecord r = entry(DUZ_RegCloseKey, key, nullptr);
-    LONG code;
-    // A planned failure still closes the real handle, so long runs leak nothing.
-    const bool fail = planned(DUZ_RegCloseKey, &code);
-    const LONG real = target::RegCloseKey(key);
-    untrackHandle(key);
-    if (!fail) code = real;
-    r.result = code;
-    record(r);
-    return code;
-}
-
-BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
-    OsCallRecord r = entry(DUZ_InitializeSecurityDescriptor, nullptr, nullptr);
-    r.number = revision;
-    LONG code;
-    BOOL ok = FALSE;
-    if (planned(DUZ_InitializeSecurityDescriptor, &code))
-        setLastError(code);
-    else
-        ok = target::InitializeSecurityDescriptor(descriptor, revision);
-    r.result = ok;
-    record(r);
-    return ok;
-}
-
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR out,
-                        int outLength, LPCCH defaultChar, LPBOOL usedDefault) {
-    LONG code;
-    if (planned(DUZ_WideCharToMultiByte, &code)) {
-        setLastError(code);
-        return 0;
-    }
-    return target::WideCharToMultiByte(codePage, flags, source, sourceLength, out, outLength,
-                                       defaultChar, usedDefault);
-}
-
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR out,
-                        int outLength) {
-    LONG code;
-    if (planned(DUZ_MultiByteToWideChar, &code)) {
-        setLastError(code);
-        return 0;
-    }
-    return target::MultiByteToWideChar(codePage, flags, source, sourceLength, out, outLength);
-}
-
-UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
-    LONG code;
-    if (planned(DUZ_GetWindowsDirectoryA, &code)) {
-        setLastError(code);
-        return 0;
-    }
-    return target::GetWindowsDirectoryA(buffer, size);
-}
-
-LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
-                            UINT timeout, PDWORD_PTR result) {
-    LONG code;
-    if (planned(DUZ_SendMessageTimeoutA, &code)) {
-        setLastError(code);
-        return 0;
-    }
-    return target::SendMessageTimeoutA(window, message, wParam, lParam, flags, timeout, result);
-}
-
-void* malloc(size_t size) {
-    LONG code;
-    if (planned(DUZ_malloc, &code)) return nullptr;
-    void* block = target::malloc(size);
-    if (block) {
-        State& s = state();
-        std::lock_guard<std::recursive_mutex> lock(s.mutex);
-        s.blocks[block] = size;
-    }
-    return block;
-}
-
-void free(void* block) {
-    LONG code;
-    planned(DUZ_free, &code);
-    if (block) {
-        State& s = state();
-        std::lock_guard<std::recursive_mutex> lock(s.mutex);
-        s.blocks.erase(block);
-    }
-    target::free(block);
-}
-
-int chdir(const char* path) {
-    LONG code;
-    if (planned(DUZ_chdir, &code)) {
-        errno = static_cast<int>(code);
-        return -1;
-    }
-    return target::chdir(path);
-}
-
-int stat(const char* path, FileStatus* status) {
-    LONG code;
-    if (planned(DUZ_stat, &code)) {
-        errno = static_cast<int>(code);
-        return -1;
-    }
-    return target::stat(path, status);
-}
-
-void perror(const char* message) {
-    LONG code;
-    planned(DUZ_perror, &code);
-    target::perror(message);
-}
-
-const char* getenv(const char* name) {
-    LONG code;
-    if (planned(DUZ_getenv, &code)) return nullptr;
-    return target::getenv(name);
-}
-
-int putenv(const char* text) {
-    LONG code;
-    if (planned(DUZ_putenv, &code)) {
-        errno = static_cast<int>(code);
-        return -1;
-    }
-    return target::putenv(text);
-}
-
-void lockEnvironment() {
-    LONG code;
-    planned(DUZ_lockEnvironment, &code);
-    target::lockEnvironment();
-}
-
-void unlockEnvironment() {
-    LONG code;
-    planned(DUZ_unlockEnvironment, &code);
-    target::unlockEnvironment();
-}
-
+DUZ_OS_FUNCTIONS(DUZ_FAULT_WRAPPER)
+#undef DUZ_FAULT_WRAPPER
 }  // namespace os

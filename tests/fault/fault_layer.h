@@ -6,38 +6,19 @@
 
 #include <cstdint>
 
+#include "os.h"
+
 #ifdef _WIN32
 #define DUZ_FAULT_API extern "C" __declspec(dllexport)
 #else
 #define DUZ_FAULT_API extern "C" __attribute__((visibility("default")))
 #endif
 
-// The functions of the os layer, in the order of its list.
+// The functions of the os layer, one number each, in the order of its list.
 enum DuzOsCall {
-    DUZ_RegConnectRegistryA,
-    DUZ_RegOpenKeyExA,
-    DUZ_RegCreateKeyExA,
-    DUZ_RegQueryValueExA,
-    DUZ_RegSetValueExA,
-    DUZ_RegEnumKeyA,
-    DUZ_RegEnumValueA,
-    DUZ_RegDeleteKeyA,
-    DUZ_RegDeleteValueA,
-    DUZ_RegCloseKey,
-    DUZ_InitializeSecurityDescriptor,
-    DUZ_WideCharToMultiByte,
-    DUZ_MultiByteToWideChar,
-    DUZ_GetWindowsDirectoryA,
-    DUZ_SendMessageTimeoutA,
-    DUZ_malloc,
-    DUZ_free,
-    DUZ_chdir,
-    DUZ_stat,
-    DUZ_perror,
-    DUZ_getenv,
-    DUZ_putenv,
-    DUZ_lockEnvironment,
-    DUZ_unlockEnvironment,
+#define DUZ_FAULT_CALL_ID(result, name, params, args, failure) DUZ_##name,
+    DUZ_OS_FUNCTIONS(DUZ_FAULT_CALL_ID)
+#undef DUZ_FAULT_CALL_ID
     DUZ_OS_CALL_COUNT
 };
 

@@ -1,13 +1,9 @@
 import static org.junit.jupiter.api.Assertions.assertDoesNotThrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
 import java.nio.file.Path;
 import java.time.Duration;
-import java.util.concurrent.Executors;
-import java.util.concurrent.ScheduledExecutorService;
-import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.DynamicTest;
 import org.junit.jupiter.api.Test;
@@ -42,15 +38,7 @@ class NothingLeftOpenFaultTest {
 
     @Test
     void theLoadLeavesNothingOpen() throws Exception {
-        // The layer logs every call; clearing the log now and then keeps its memory bounded.
-        ScheduledExecutorService clearing = Executors.newSingleThreadScheduledExecutor();
-        clearing.scheduleAtFixedRate(FaultCounters::reset, 0, 20, TimeUnit.MILLISECONDS);
-        try {
-            LoadTest.load(dir, Duration.ofSeconds(2));
-        } finally {
-            clearing.shutdownNow();
-            assertTrue(clearing.awaitTermination(10, TimeUnit.SECONDS));
-        }
+        LoadTest.load(dir, Duration.ofSeconds(2));
         assertNothingOpen("the load");
     }
 

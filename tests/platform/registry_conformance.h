@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "class_text.h"
+
 #include "os.h"
 #include "registry_test.h"
 
@@ -31,8 +33,6 @@ struct OpenedKey {
 LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM access = KEY_ALL_ACCESS);
 LONG createKey(HKEY root, const std::string& path, OpenedKey* opened, const char* keyClass = nullptr,
                DWORD* disposition = nullptr);
-// The class text of the key at the path, or "(error N)" when it cannot be read.
-std::string classOf(HKEY root, const std::string& path);
 // The code a failed call that reports by result left behind.
 DWORD lastErrorCode();
 void setLastErrorCode(DWORD code);

@@ -30,7 +30,7 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     for (const char* path : {"a", "a\\b", "a\\b\\c"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(classOf(TestKey::root(), key.below(path)), "First");
+        EXPECT_EQ(keyClassText(TestKey::root(), key.below(path)), "First");
     }
 
     OpenedKey again;
@@ -40,11 +40,11 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
 #ifdef _WIN32
     // Wine gives an existing key the class text of each creation; Windows keeps the first.
-    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b\\c")), "Second");
+    EXPECT_EQ(keyClassText(TestKey::root(), key.below("a\\b\\c")), "Second");
 #else
-    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b\\c")), "First");
+    EXPECT_EQ(keyClassText(TestKey::root(), key.below("a\\b\\c")), "First");
 #endif
-    EXPECT_EQ(classOf(TestKey::root(), key.below("a\\b")), "First");
+    EXPECT_EQ(keyClassText(TestKey::root(), key.below("a\\b")), "First");
 }
 
 TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {

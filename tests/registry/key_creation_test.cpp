@@ -4,14 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "class_text.h"
 #include "fault_record.h"
 #include "raw_registry.h"
 #include "registry_lib.h"
 #include "registry_test.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -41,22 +38,6 @@ const CreatingRoutine creatingRoutines[] = {
                                   machine);
      }},
 };
-
-// The class text of a key as the registry keeps it. The os layer offers no call that reads
-// it, so only the Windows build can look; the stand-in is checked through the call record.
-#ifdef _WIN32
-std::string classText(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "(cannot open)";
-    char text[256] = {};
-    DWORD size = sizeof text;
-    const LONG result = RegQueryInfoKeyA(key, text, &size, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS ? std::string(text, size) : "(cannot query)";
-}
-#endif
 
 void expectCreationSettings(const OsCallRecord& create, const std::string& path) {
     EXPECT_EQ(create.text, path);
@@ -90,9 +71,7 @@ TEST_P(KeyCreation, ANewKeyGetsTheClassTextAccessAndSecurityAttributes) {
         const auto initialisations = duzFaultCallsOf(DUZ_InitializeSecurityDescriptor);
         ASSERT_EQ(initialisations.size(), 1u);
         EXPECT_EQ(initialisations[0].number, 1u);
-#ifdef _WIN32
-        EXPECT_EQ(classText(path), "Application Global Data");
-#endif
+        EXPECT_EQ(keyClassText(HKEY_CURRENT_USER, path), "Application Global Data");
     }
 }
 
