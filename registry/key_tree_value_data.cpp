@@ -5,7 +5,8 @@ RegStatus regReadValueData(const char* rootName, const char* subKey, const char*
                            BYTE** data, DWORD* byteCount, DWORD* type, const char* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
+    const RegStatus opened =
+        regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key, regMapStatus);
     if (opened != REG_STATUS_OK) return opened;
 
     DWORD size = 0;

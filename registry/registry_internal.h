@@ -20,14 +20,15 @@ LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key);
 
 // The first steps of a routine that works on one existing key: resolves the root, connects
 // for a machine name and opens the key with the access. 0 with *root and *key held, to be
-// released by the closing rule; otherwise the routine's result (60, 30, or the usual mapping
-// of the open), with nothing held.
+// released by the closing rule; otherwise 60, 30, or the mapping of the open's result, with
+// nothing held and *key null (also where the mapping turns the failure into 0).
 RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
-                            const char* machine, HKEY* root, HKEY* key);
+                            const char* machine, HKEY* root, HKEY* key,
+                            RegStatus (*mapping)(LONG));
 // The same for a routine that writes: the key is created, or opened when it exists, with the
 // key-creation settings.
 RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
-                              HKEY* root, HKEY* key);
+                              HKEY* root, HKEY* key, RegStatus (*mapping)(LONG));
 
 // Folds only the ASCII letters, whatever locale the process runs in, so names never match
 // through a byte above 127.
@@ -40,9 +41,11 @@ RegStatus regMapDeletionStatus(LONG windowsResult);
 // The creation mapping: the usual one, but 2 and 1314 give 29.
 RegStatus regMapCreationStatus(LONG windowsResult);
 
-// The closing rule with a mapping of the routine's choice: closes the key when set, then the
-// connected root when a machine was named and the root is set, and returns the mapping of
-// the Windows result. regCloseAndMap is this with the usual mapping.
+// The closing rule: closes the key when set, then the connected root when a machine was named
+// and the root is set. Nothing it closes is looked at again.
+void regClose(HKEY key, const char* machine, HKEY root);
+// The closing rule followed by a mapping of the routine's choice of the Windows result.
+// regCloseAndMap is this with the usual mapping.
 RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,
                            RegStatus (*mapping)(LONG));
 

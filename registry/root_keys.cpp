@@ -1,5 +1,4 @@
-// Root-key resolution, the remote connection, the closing rule and the key-creation settings
-// that every routine of the library shares.
+// Root-key resolution and the remote connection that every routine of the library starts with.
 #include <cstring>
 
 #include "registry_internal.h"
@@ -41,23 +40,4 @@ RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) 
         return REG_STATUS_OK;
     }
     return REG_STATUS_INVALID_KEY;
-}
-
-RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,
-                           RegStatus (*mapping)(LONG)) {
-    if (key != nullptr) os::RegCloseKey(key);
-    if (machine != nullptr && root != nullptr) os::RegCloseKey(root);
-    return mapping(windowsResult);
-}
-
-RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
-    return regCloseAndMapBy(key, windowsResult, machine, root, regMapStatus);
-}
-
-BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIPTOR* descriptor) {
-    const BOOL result = os::InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
-    attributes->nLength = sizeof(SECURITY_ATTRIBUTES);
-    attributes->lpSecurityDescriptor = descriptor;
-    attributes->bInheritHandle = TRUE;
-    return result;
 }

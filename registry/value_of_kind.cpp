@@ -11,7 +11,8 @@ RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char
         return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus created = regResolveAndCreate(rootName, subKey, machine, &root, &key);
+    const RegStatus created =
+        regResolveAndCreate(rootName, subKey, machine, &root, &key, regMapStatus);
     if (created != REG_STATUS_OK) return created;
     const char* name = valueName[0] == '\0' ? nullptr : valueName;
     LONG written = ERROR_SUCCESS;
@@ -40,7 +41,8 @@ RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char
                             int32_t* expandable, const char* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
+    const RegStatus opened =
+        regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key, regMapStatus);
     if (opened != REG_STATUS_OK) return opened;
     *byteCount = 0;
     *expandable = 0;
@@ -52,6 +54,7 @@ RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char
         *kind = regKindOfType(type);
         *expandable = type == REG_EXPAND_SZ ? 1 : 0;
     }
-    regCloseAndMap(key, queried, machine, root);
+    regClose(key, machine, root);
+    // The query's own Windows code is the result, unmapped.
     return queried;
 }

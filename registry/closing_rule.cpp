@@ -1,0 +1,18 @@
+// The closing rule that every routine returns through, and the rule with a mapping.
+#include "registry_internal.h"
+
+void regClose(HKEY key, const char* machine, HKEY root) {
+    if (key != nullptr) os::RegCloseKey(key);
+    // A predefined root is never closed; a connected one is the routine's own.
+    if (machine != nullptr && root != nullptr) os::RegCloseKey(root);
+}
+
+RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,
+                           RegStatus (*mapping)(LONG)) {
+    regClose(key, machine, root);
+    return mapping(windowsResult);
+}
+
+RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
+    return regCloseAndMapBy(key, windowsResult, machine, root, regMapStatus);
+}

@@ -1,0 +1,22 @@
+// The key-creation settings: the one place where the library creates a key, so every key gets
+// the same class text, options, access and security attributes.
+#include "registry_internal.h"
+
+BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIPTOR* descriptor) {
+    const BOOL result = os::InitializeSecurityDescriptor(descriptor, SECURITY_DESCRIPTOR_REVISION);
+    attributes->nLength = sizeof(SECURITY_ATTRIBUTES);
+    attributes->lpSecurityDescriptor = descriptor;
+    attributes->bInheritHandle = TRUE;
+    return result;
+}
+
+LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
+    SECURITY_DESCRIPTOR descriptor;
+    SECURITY_ATTRIBUTES attributes;
+    regInitSecurityAttributes(&attributes, &descriptor);
+    char keyClass[sizeof REG_KEY_CLASS];
+    for (size_t i = 0; i < sizeof REG_KEY_CLASS; ++i) keyClass[i] = REG_KEY_CLASS[i];
+    DWORD disposition = 0;
+    return os::RegCreateKeyExA(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
+                               REG_CREATE_ACCESS, &attributes, key, &disposition);
+}
