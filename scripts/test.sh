@@ -11,7 +11,7 @@ status=0
 bash scripts/fuzz-short.sh || status=1
 for preset in linux asan tsan windows; do
   echo "=== $preset"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DDUZ_BUILD_TESTS=ON >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" || status=1
 done
