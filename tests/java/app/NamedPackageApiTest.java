@@ -165,6 +165,7 @@ class NamedPackageApiTest {
         try (InputStream in = new java.io.FileInputStream("moved.txt")) {
             assertEquals("here", new String(in.readAllBytes(), StandardCharsets.US_ASCII));
         }
+        assertEquals("here", new String(Files.readAllBytes(Paths.get("moved.txt")), StandardCharsets.US_ASCII));
         assertEquals(WRITABLE_FILE, Duz64Izu221.getPermissions("moved.txt"));
     }
 
