@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
   openjdk-17-jdk-headless junit5 googletest unicode-data
+  maven libmaven-install-plugin-java libmaven-resources-plugin-java libmaven-compiler-plugin-java
+  libsurefire-java
   "$@"
 )
 missing=()
