@@ -3,6 +3,8 @@
 
 #include "registry_lib.h"
 
+#include "os.h"
+
 // Machine names of this many bytes or more are refused before connecting.
 constexpr size_t REG_MACHINE_NAME_LIMIT = 32767;
 

@@ -3,7 +3,7 @@
 # targets, and the packages named as arguments. Installs nothing when all of it is there.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
   openjdk-17-jdk-headless junit5 googletest unicode-data
   maven libmaven-install-plugin-java libmaven-resources-plugin-java libmaven-compiler-plugin-java

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <registry_lib.h>
+#include <Duz64Izu221/registry_lib.h>
 
 namespace {
 

@@ -6,17 +6,37 @@
 //
 // Text arguments are zero-terminated byte strings of the ANSI code page and, but for the
 // machine name, never null.
-#pragma once
+//
+// The routines have C linkage, so C programs can call them too. On Windows the header brings
+// <windows.h>; elsewhere it declares only the Windows types its routines name (HKEY, LONG,
+// BYTE and the two security records), and no macro but its own.
+#ifndef DUZ64IZU221_REGISTRY_LIB_H
+#define DUZ64IZU221_REGISTRY_LIB_H
 
-#include <cstdint>
+#include <stdint.h>
 
-#include "os.h"
+#include <Duz64Izu221/version.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+struct HKEY__;
+typedef struct HKEY__* HKEY;
+typedef int32_t LONG;
+typedef uint8_t BYTE;
+typedef struct SECURITY_ATTRIBUTES SECURITY_ATTRIBUTES;
+typedef struct SECURITY_DESCRIPTOR SECURITY_DESCRIPTOR;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 // 0 for success, else one of the failure codes below; the value reads can also pass a Windows
 // code through unmapped (see regGetValue and regGetValueOfKind).
 typedef int32_t RegStatus;
 
-enum : RegStatus {
+enum {
     REG_STATUS_OK = 0,
     REG_STATUS_WRITE_ERROR = 21,
     REG_STATUS_KEY_NOT_FOUND = 22,
@@ -31,13 +51,12 @@ enum : RegStatus {
 // Size of the value buffer that regGetValue and regGetValueOfKind fill. The query is offered
 // REG_VALUE_CAPACITY bytes; the extra byte holds the zero byte behind a string value that
 // fills the whole capacity, so a caller always finds one inside the buffer.
-constexpr uint32_t REG_VALUE_CAPACITY = 4096;
-constexpr uint32_t REG_VALUE_BUFFER_SIZE = REG_VALUE_CAPACITY + 1;
+enum { REG_VALUE_CAPACITY = 4096, REG_VALUE_BUFFER_SIZE = REG_VALUE_CAPACITY + 1 };
 
 // The class text of every key the library creates.
-constexpr const char REG_KEY_CLASS[] = "Application Global Data";
+#define REG_KEY_CLASS "Application Global Data"
 // Access of every key the library creates: KEY_READ | KEY_WRITE.
-constexpr REGSAM REG_CREATE_ACCESS = 0x2001F;
+enum { REG_CREATE_ACCESS = 0x2001F };
 
 // --- Root keys, remote machines and status codes ---
 
@@ -59,7 +78,8 @@ const char* statusName(RegStatus status);
 
 // Fills the record for a key creation: a descriptor of revision 1 with nothing in it, and
 // inheritable handles. Returns InitializeSecurityDescriptor's result.
-BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIPTOR* descriptor);
+int32_t regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes,
+                                  SECURITY_DESCRIPTOR* descriptor);
 
 // --- Value read and string write ---
 
@@ -80,7 +100,7 @@ RegStatus regGetValue(const char* rootName, const char* subKey, const char* valu
 
 // How value data is classified on reading and typed on writing.
 typedef int32_t ValueKind;
-enum : ValueKind {
+enum {
     VALUE_KIND_STRING = 0,
     VALUE_KIND_NUMBER = 1,
     VALUE_KIND_MULTI_STRING = 2,
@@ -178,3 +198,9 @@ RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char
 // nothing; otherwise the destination is deleted (a missing one is fine) and the source copied.
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                          const char* destPath, const char* machine);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
