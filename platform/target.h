@@ -7,11 +7,18 @@
 
 #include "os.h"
 
+#ifdef _WIN32
+// ntdll's, which mingw-w64's user-mode headers do not declare.
+extern "C" NTSTATUS NTAPI NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info,
+                                     ULONG length, PULONG needed);
+#endif
+
 namespace target {
 #ifdef _WIN32
 using ::InitializeSecurityDescriptor;
 using ::GetWindowsDirectoryA;
 using ::MultiByteToWideChar;
+using ::NtQueryKey;
 using ::RegCloseKey;
 using ::RegConnectRegistryA;
 using ::RegCreateKeyExA;

@@ -271,6 +271,20 @@ LONG RegCloseKey(HKEY key) {
     return code;
 }
 
+// A planned failure returns the code as the NTSTATUS and writes nothing.
+NTSTATUS NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length,
+                    PULONG needed) {
+    OsCallRecord r = entry(DUZ_NtQueryKey, static_cast<HKEY>(key), nullptr);
+    r.number = static_cast<DWORD>(infoClass);
+    r.count = length;
+    LONG code;
+    if (!planned(DUZ_NtQueryKey, &code))
+        code = target::NtQueryKey(key, infoClass, info, length, needed);
+    r.result = code;
+    record(r);
+    return code;
+}
+
 BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
     OsCallRecord r = entry(DUZ_InitializeSecurityDescriptor, nullptr, nullptr);
     r.number = revision;

@@ -24,6 +24,7 @@ enum DuzOsCall {
     DUZ_RegDeleteKeyA,
     DUZ_RegDeleteValueA,
     DUZ_RegCloseKey,
+    DUZ_NtQueryKey,
     DUZ_InitializeSecurityDescriptor,
     DUZ_WideCharToMultiByte,
     DUZ_MultiByteToWideChar,
