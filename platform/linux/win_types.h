@@ -80,6 +80,13 @@ enum KEY_INFORMATION_CLASS {
     KeyNodeInformation,
     KeyFullInformation,
     KeyNameInformation,
+    KeyCachedInformation,
+    KeyFlagsInformation,
+    KeyVirtualizationInformation,
+    KeyHandleTagsInformation,
+    KeyTrustInformation,
+    KeyLayerInformation,
+    MaxKeyInfoClass,
 };
 
 // What NtQueryKey gives for KeyNameInformation: the key's full name in UTF-16 without a

@@ -10,6 +10,13 @@ enum KEY_INFORMATION_CLASS {
     KeyNodeInformation,
     KeyFullInformation,
     KeyNameInformation,
+    KeyCachedInformation,
+    KeyFlagsInformation,
+    KeyVirtualizationInformation,
+    KeyHandleTagsInformation,
+    KeyTrustInformation,
+    KeyLayerInformation,
+    MaxKeyInfoClass,
 };
 
 // What NtQueryKey gives for KeyNameInformation: the key's full name, such as
@@ -27,4 +34,7 @@ struct KEY_NAME_INFORMATION {
 #endif
 #ifndef STATUS_BUFFER_TOO_SMALL
 #define STATUS_BUFFER_TOO_SMALL (static_cast<NTSTATUS>(0xC0000023L))
+#endif
+#ifndef STATUS_KEY_DELETED
+#define STATUS_KEY_DELETED (static_cast<NTSTATUS>(0xC000017CL))
 #endif

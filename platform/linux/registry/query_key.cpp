@@ -45,10 +45,14 @@ NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
     const ULONG nameBytes = static_cast<ULONG>(wide.size() * sizeof(WCHAR));
     const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
     if (needed) *needed = fixed + nameBytes;
-    if (length < fixed) return STATUS_BUFFER_TOO_SMALL;
+    // As Wine does: a buffer without room for the length, or for any of the name, is
+    // cleared; otherwise what does not fit is cut off. The caller learns the size it needs.
+    if (length <= fixed) {
+        if (info) std::memset(info, 0, length);
+        return length < fixed ? STATUS_BUFFER_TOO_SMALL : STATUS_BUFFER_OVERFLOW;
+    }
     auto* out = static_cast<KEY_NAME_INFORMATION*>(info);
     out->NameLength = nameBytes;
-    // What does not fit is cut off, and the caller learns the size it needs.
     const ULONG room = length - fixed;
     std::memcpy(out->Name, wide.data(), room < nameBytes ? room : nameBytes);
     return room < nameBytes ? STATUS_BUFFER_OVERFLOW : STATUS_SUCCESS;
