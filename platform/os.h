@@ -1,8 +1,8 @@
 // The one layer through which the system's code reaches the operating system: the Windows
 // registry (with ntdll's NtQueryKey, which tells a key's full name), code-page and desktop
-// functions and the C runtime, under their Windows names and types. The production build forwards each call to the target's own facility (the real API
-// on Windows, our stand-ins on Linux); the test build links a recording, fault-injecting
-// layer in its place.
+// functions and the C runtime, under their Windows names and types. The production build
+// forwards each call to the target's own facility (the real API on Windows, our stand-ins on
+// Linux); the test build links a recording, fault-injecting layer in its place.
 #pragma once
 
 #include <cstddef>

@@ -84,7 +84,8 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
     // Wine links HKLM\Software\Wow6432Node\Classes to this key.
     const std::string wowClasses = "Software\\Classes\\Wow6432Node";
     const std::string wowLink = "Software\\Wow6432Node\\Classes";
-    const std::string leaf = "Duz64Izu221Tests-alias-" + key.path().substr(key.path().rfind('-') + 1);
+    const std::string leaf =
+        "Duz64Izu221Tests-alias-" + key.path().substr(key.path().rfind('-') + 1);
 
     const AliasCase cases[] = {
         // The two measured cases: the source and its siblings were deleted, and the copy
