@@ -1,14 +1,16 @@
 // The one layer through which the system's code reaches the operating system: the Windows
-// registry, code-page and desktop functions and the C runtime, under their Windows names and
-// types. The production build forwards each call to the target's own facility (the real API
-// on Windows, our stand-ins on Linux); the test build links a recording, fault-injecting
-// layer in its place.
+// registry (with ntdll's NtQueryKey, which tells a key's full name), code-page and desktop
+// functions and the C runtime, under their Windows names and types. The production build
+// forwards each call to the target's own facility (the real API on Windows, our stand-ins on
+// Linux); the test build links a recording, fault-injecting layer in its place.
 #pragma once
 
 #include <cstddef>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "windows/nt_types.h"
 #else
 #include "linux/win_types.h"
 #endif
@@ -54,6 +56,9 @@ struct FileStatus {
     X(LONG, RegDeleteKeyA, (HKEY key, LPCSTR subKey), (key, subKey), FAILS_BY_RESULT)              \
     X(LONG, RegDeleteValueA, (HKEY key, LPCSTR name), (key, name), FAILS_BY_RESULT)                \
     X(LONG, RegCloseKey, (HKEY key), (key), FAILS_BY_RELEASE)                                      \
+    X(NTSTATUS, NtQueryKey,                                                                        \
+      (HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length, PULONG needed),      \
+      (key, infoClass, info, length, needed), FAILS_BY_RESULT)                                     \
     X(BOOL, InitializeSecurityDescriptor, (PSECURITY_DESCRIPTOR descriptor, DWORD revision),       \
       (descriptor, revision), FAILS_BY_ZERO)                                                       \
     X(int, WideCharToMultiByte,                                                                    \

@@ -8,6 +8,12 @@
 
 #include "os.h"
 
+#ifdef _WIN32
+// ntdll's, which mingw-w64's user-mode headers do not declare.
+extern "C" NTSTATUS NTAPI NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info,
+                                     ULONG length, PULONG needed);
+#endif
+
 namespace target {
 using os::FileStatus;
 #define DUZ_TARGET_DECLARE(result, name, params, args, failure) result name params;

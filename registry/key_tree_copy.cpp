@@ -67,8 +67,14 @@ RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char
                       const char* destPath, const char* machine) {
     // A destination below the source would show up among the source's subkeys and be copied
     // into itself without end. Checking once suffices: a child's destination lies below the
-    // child's source only when the parent's did.
+    // child's source only when the parent's did. The spelling decides the plain cases without
+    // a call; the keys' own names decide the others (another name of the same key).
     if (regKeyRelation(destRoot, destPath, sourceRoot, sourcePath) == KEY_RELATION_FIRST_INSIDE)
         return REG_STATUS_INDETERMINATE;
+    KeyRelation relation = KEY_RELATION_APART;
+    const RegStatus related =
+        regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
+    if (related != REG_STATUS_OK) return related;
+    if (relation == KEY_RELATION_FIRST_INSIDE) return REG_STATUS_INDETERMINATE;
     return copyTree(sourceRoot, sourcePath, destRoot, destPath, machine);
 }

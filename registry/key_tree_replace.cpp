@@ -11,6 +11,12 @@ RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const c
     const RegStatus tested = regKeyExists(sourceRoot, sourcePath, &exists, machine);
     if (tested != REG_STATUS_OK) return tested;
     if (exists == 0) return REG_STATUS_KEY_NOT_FOUND;
+    // The same with the keys' own names, which see through every other name of a key.
+    KeyRelation relation = KEY_RELATION_APART;
+    const RegStatus related =
+        regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
+    if (related != REG_STATUS_OK) return related;
+    if (relation != KEY_RELATION_APART) return REG_STATUS_INDETERMINATE;
     const RegStatus deleted = regDeleteTree(destRoot, destPath, machine);
     if (deleted != REG_STATUS_OK && deleted != REG_STATUS_KEY_NOT_FOUND) return deleted;
     return regCopyTree(sourceRoot, sourcePath, destRoot, destPath, machine);

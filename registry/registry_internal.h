@@ -87,3 +87,16 @@ enum KeyRelation {
 };
 KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const char* secondRoot,
                            const char* secondPath);
+
+// How the destination of a tree routine lies to its source by what the keys are, not by how
+// they are named: compares the registry's own full names (os::NtQueryKey) of the source and
+// of the destination, or, when the destination does not exist, of its nearest existing
+// ancestor (the destination then lies inside the source when that ancestor is the source or
+// lies inside it, and is apart otherwise). A root's name is learnt through its first subkey.
+// Every key is reached through the routine's connection and closed again; nothing is written.
+// 0 with *relation set, KEY_RELATION_FIRST_INSIDE for a destination below the source;
+// otherwise, with nothing held: 60 or 30 from resolving a root, the usual mapping of an open
+// that fails (22 for a missing source), 29 when a name cannot be learnt (a root without
+// subkeys, a failed query or allocation).
+RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const char* destRoot,
+                          const char* destPath, const char* machine, KeyRelation* relation);

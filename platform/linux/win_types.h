@@ -27,6 +27,11 @@ typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef const WCHAR* LPCWCH;
 typedef void* LPVOID;
+typedef void* PVOID;
+typedef void* HANDLE;
+typedef uint32_t ULONG;
+typedef ULONG* PULONG;
+typedef int32_t NTSTATUS;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t DWORD_PTR;
 typedef DWORD_PTR* PDWORD_PTR;
@@ -70,6 +75,27 @@ struct SECURITY_ATTRIBUTES {
 };
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
+enum KEY_INFORMATION_CLASS {
+    KeyBasicInformation,
+    KeyNodeInformation,
+    KeyFullInformation,
+    KeyNameInformation,
+    KeyCachedInformation,
+    KeyFlagsInformation,
+    KeyVirtualizationInformation,
+    KeyHandleTagsInformation,
+    KeyTrustInformation,
+    KeyLayerInformation,
+    MaxKeyInfoClass,
+};
+
+// What NtQueryKey gives for KeyNameInformation: the key's full name in UTF-16 without a
+// terminator; the length is in bytes.
+struct KEY_NAME_INFORMATION {
+    ULONG NameLength;
+    WCHAR Name[1];
+};
+
 struct FILETIME {
     DWORD dwLowDateTime;
     DWORD dwHighDateTime;
@@ -79,6 +105,14 @@ typedef FILETIME* PFILETIME;
 #define TRUE 1
 #define FALSE 0
 #define MAX_PATH 260
+
+#define STATUS_SUCCESS (static_cast<NTSTATUS>(0x00000000L))
+#define STATUS_BUFFER_OVERFLOW (static_cast<NTSTATUS>(0x80000005L))
+#define STATUS_INVALID_HANDLE (static_cast<NTSTATUS>(0xC0000008L))
+#define STATUS_INVALID_PARAMETER (static_cast<NTSTATUS>(0xC000000DL))
+#define STATUS_NO_MEMORY (static_cast<NTSTATUS>(0xC0000017L))
+#define STATUS_BUFFER_TOO_SMALL (static_cast<NTSTATUS>(0xC0000023L))
+#define STATUS_KEY_DELETED (static_cast<NTSTATUS>(0xC000017CL))
 
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L

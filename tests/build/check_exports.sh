@@ -9,7 +9,7 @@ case "$library" in
     dump=$("$tool" -p "$library")
     exports=$(printf '%s\n' "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\t\[/{print $NF;next} t&&!/^\t/{t=0}' | sort)
     imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/{print tolower($3)}' | sort -u)
-    allowed="advapi32.dll kernel32.dll msvcrt.dll user32.dll"
+    allowed="advapi32.dll kernel32.dll msvcrt.dll ntdll.dll user32.dll"
     for dll in $imports; do
       case " $allowed " in *" $dll "*) ;; *) echo "unexpected import: $dll"; fail=1 ;; esac
     done

@@ -176,6 +176,13 @@ void describe(Call<DUZ_RegDeleteValueA>, OsCallRecord& r, HKEY key, LPCSTR name)
 
 void describe(Call<DUZ_RegCloseKey>, OsCallRecord& r, HKEY key) { r.key = key; }
 
+void describe(Call<DUZ_NtQueryKey>, OsCallRecord& r, HANDLE key, KEY_INFORMATION_CLASS infoClass,
+              PVOID, ULONG length, PULONG) {
+    r.key = static_cast<HKEY>(key);
+    r.number = static_cast<DWORD>(infoClass);
+    r.count = length;
+}
+
 void describe(Call<DUZ_InitializeSecurityDescriptor>, OsCallRecord& r, PSECURITY_DESCRIPTOR,
               DWORD revision) {
     r.number = revision;

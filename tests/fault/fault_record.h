@@ -12,8 +12,9 @@ struct OsCallRecord {
     HKEY key = nullptr;        // the key handle the call was given
     bool textNull = true;      // the subkey path or value name was a null pointer
     std::string text;          // the subkey path or value name
-    DWORD number = 0;          // access mask (open, create), registry type (set), index (enum)
-    DWORD count = 0;           // byte count (set), buffer size (enum key, query)
+    DWORD number = 0;          // access mask (open, create), registry type (set), index (enum),
+                               // information class (NtQueryKey)
+    DWORD count = 0;           // byte count (set), buffer size (enum key, query, NtQueryKey)
     std::string keyClass;      // class text (create)
     DWORD options = 0;         // options (open, create)
     bool hasSecurity = false;  // create: a security attributes record was given

@@ -1,0 +1,73 @@
+// NtQueryKey, for KeyNameInformation only: the key's full name, \REGISTRY followed by the
+// names of the keys on its path from the top of the tree, as stored. Every name of one key
+// (HKEY_CURRENT_USER and HKEY_USERS\S-1-5-21-0-0-0-1000, or another letter case) thus gives
+// the same full name.
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "key_handles.h"
+
+namespace target {
+
+using namespace duz_registry;
+
+namespace {
+
+NTSTATUS statusOf(LONG windowsResult) {
+    return windowsResult == ERROR_KEY_DELETED ? STATUS_KEY_DELETED : STATUS_INVALID_HANDLE;
+}
+
+// The full name in the ANSI code page; needs the store lock, shared at least.
+std::string fullName(const Key& key) {
+    std::string name;
+    for (const Key* at = &key; at->parent != nullptr; at = at->parent)
+        name.insert(0, "\\" + at->name);
+    return "\\REGISTRY" + name;
+}
+
+NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
+    // As in Wine, ntdll knows nothing of the predefined handles: only advapi32 maps them.
+    const auto key = static_cast<HKEY>(handle);
+    if (predefinedKey(key)) return STATUS_INVALID_HANDLE;
+    std::string name;
+    {
+        std::shared_lock<StoreLock> lock(storeLock());
+        Key* opened = nullptr;
+        if (const LONG status = openedKey(key, 0, &opened)) return statusOf(status);
+        name = fullName(*opened);
+    }
+    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                          nullptr, 0);
+    std::u16string wide(static_cast<size_t>(units), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
+    const ULONG nameBytes = static_cast<ULONG>(wide.size() * sizeof(WCHAR));
+    const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
+    if (needed) *needed = fixed + nameBytes;
+    // As Wine does: a buffer without room for the length, or for any of the name, is
+    // cleared; otherwise what does not fit is cut off. The caller learns the size it needs.
+    if (length <= fixed) {
+        if (info) std::memset(info, 0, length);
+        return length < fixed ? STATUS_BUFFER_TOO_SMALL : STATUS_BUFFER_OVERFLOW;
+    }
+    auto* out = static_cast<KEY_NAME_INFORMATION*>(info);
+    out->NameLength = nameBytes;
+    const ULONG room = length - fixed;
+    std::memcpy(out->Name, wide.data(), room < nameBytes ? room : nameBytes);
+    return room < nameBytes ? STATUS_BUFFER_OVERFLOW : STATUS_SUCCESS;
+}
+
+}  // namespace
+
+NTSTATUS NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length,
+                    PULONG needed) {
+    if (infoClass != KeyNameInformation) return STATUS_INVALID_PARAMETER;
+    try {
+        return queryName(key, info, length, needed);
+    } catch (...) {
+        return STATUS_NO_MEMORY;
+    }
+}
+
+}  // namespace target

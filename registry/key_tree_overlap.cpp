@@ -1,0 +1,198 @@
+// Whether the source and destination of a tree routine overlap, decided by what the keys are:
+// the registry's own full name of each. One key has many names (HKEY_CURRENT_USER and
+// HKEY_USERS\<the user's SID>, letters beyond ASCII in another case, registry links, the
+// merged classes view), but one full name, built from the names the keys were stored under.
+#include <cstddef>
+
+#include "registry_internal.h"
+
+namespace {
+
+// A key's full name, such as \REGISTRY\USER\S-1-5-21-0-0-0-1000\Software, in a block from
+// os::malloc; the name is in UTF-16 without a terminator.
+struct FullName {
+    KEY_NAME_INFORMATION* block = nullptr;
+    size_t units = 0;
+};
+
+void release(FullName* name) {
+    os::free(name->block);
+    *name = FullName{};
+}
+
+// The full name of an open key: 0, or 29 when the registry does not tell it or the block
+// cannot be allocated, with nothing held.
+RegStatus queryFullName(HKEY key, FullName* name) {
+    const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
+    ULONG needed = 0;
+    NTSTATUS status = os::NtQueryKey(key, KeyNameInformation, nullptr, 0, &needed);
+    ULONG size = 0;
+    // Asked again only while the registry asks for more room, which it does when the key was
+    // renamed in between.
+    while ((status == STATUS_BUFFER_TOO_SMALL || status == STATUS_BUFFER_OVERFLOW) &&
+           needed > size && needed >= fixed) {
+        size = needed;
+        auto* block = static_cast<KEY_NAME_INFORMATION*>(os::malloc(size));
+        if (block == nullptr) return REG_STATUS_INDETERMINATE;
+        status = os::NtQueryKey(key, KeyNameInformation, block, size, &needed);
+        if (status == STATUS_SUCCESS && block->NameLength <= size - fixed) {
+            name->block = block;
+            name->units = block->NameLength / sizeof(WCHAR);
+            return REG_STATUS_OK;
+        }
+        os::free(block);
+    }
+    return REG_STATUS_INDETERMINATE;
+}
+
+bool isMissing(LONG windowsResult) {
+    return windowsResult == ERROR_FILE_NOT_FOUND || windowsResult == ERROR_PATH_NOT_FOUND;
+}
+
+// Opens root\path and learns its full name. The Windows result of a failed open goes to
+// *openResult with 0 from the routine, so that the caller can tell a missing key; any other
+// failure is the routine's result.
+RegStatus nameOfPath(HKEY root, const char* path, FullName* name, LONG* openResult) {
+    HKEY key = nullptr;
+    *openResult = os::RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+    if (*openResult != ERROR_SUCCESS) return REG_STATUS_OK;
+    const RegStatus status = queryFullName(key, name);
+    os::RegCloseKey(key);
+    return status;
+}
+
+// A root's full name. Opening a root by an empty path gives back its predefined handle, which
+// only the registry's client side knows, so the name is learnt through the root's first
+// subkey. A root without subkeys has nothing to learn it by: 29.
+RegStatus nameOfRoot(HKEY root, FullName* name) {
+    char child[1024];
+    const LONG listed = os::RegEnumKeyA(root, 0, child, sizeof child);
+    if (listed == ERROR_NO_MORE_ITEMS) return REG_STATUS_INDETERMINATE;
+    if (listed != ERROR_SUCCESS) return regMapStatus(listed);
+    LONG opened = ERROR_SUCCESS;
+    const RegStatus status = nameOfPath(root, child, name, &opened);
+    if (status != REG_STATUS_OK) return status;
+    if (opened != ERROR_SUCCESS) return regMapStatus(opened);
+    size_t end = name->units;
+    while (end > 0 && name->block->Name[end - 1] != u'\\') --end;
+    if (end == 0) {
+        release(name);
+        return REG_STATUS_INDETERMINATE;
+    }
+    name->units = end - 1;
+    return REG_STATUS_OK;
+}
+
+bool isRootPath(const char* path) { return path == nullptr || *path == '\0'; }
+
+// The length of the path without its last name (and the backslashes before and after it).
+size_t parentLength(const char* path, size_t length) {
+    while (length > 0 && path[length - 1] == '\\') --length;
+    while (length > 0 && path[length - 1] != '\\') --length;
+    while (length > 0 && path[length - 1] == '\\') --length;
+    return length;
+}
+
+// The full name of root\path, or, when that key does not exist, of the nearest ancestor on
+// the path that does; *exists tells which. 29 when the path cannot be copied to shorten it.
+RegStatus nameOfNearest(HKEY root, const char* path, FullName* name, bool* exists) {
+    *exists = true;
+    if (isRootPath(path)) return nameOfRoot(root, name);
+    LONG opened = ERROR_SUCCESS;
+    RegStatus status = nameOfPath(root, path, name, &opened);
+    if (status != REG_STATUS_OK || opened == ERROR_SUCCESS) return status;
+    if (!isMissing(opened)) return regMapStatus(opened);
+    *exists = false;
+    size_t length = 0;
+    while (path[length] != '\0') ++length;
+    char* ancestor = static_cast<char*>(os::malloc(length + 1));
+    if (ancestor == nullptr) return REG_STATUS_INDETERMINATE;
+    for (size_t i = 0; i <= length; ++i) ancestor[i] = path[i];
+    for (;;) {
+        length = parentLength(ancestor, length);
+        ancestor[length] = '\0';
+        if (length == 0) {
+            status = nameOfRoot(root, name);
+            break;
+        }
+        status = nameOfPath(root, ancestor, name, &opened);
+        if (status != REG_STATUS_OK || opened == ERROR_SUCCESS) break;
+        if (!isMissing(opened)) {
+            status = regMapStatus(opened);
+            break;
+        }
+    }
+    os::free(ancestor);
+    return status;
+}
+
+// Whether the first name is the second followed by a backslash and more.
+bool startsBelow(const FullName& inner, const FullName& outer) {
+    if (inner.units <= outer.units || inner.block->Name[outer.units] != u'\\') return false;
+    for (size_t i = 0; i < outer.units; ++i)
+        if (inner.block->Name[i] != outer.block->Name[i]) return false;
+    return true;
+}
+
+bool same(const FullName& a, const FullName& b) {
+    if (a.units != b.units) return false;
+    for (size_t i = 0; i < a.units; ++i)
+        if (a.block->Name[i] != b.block->Name[i]) return false;
+    return true;
+}
+
+// The source's full name through its own connection, closed again.
+RegStatus nameOfSource(const char* rootName, const char* path, const char* machine,
+                       FullName* name) {
+    HKEY root = nullptr;
+    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    RegStatus status = REG_STATUS_OK;
+    LONG opened = ERROR_SUCCESS;
+    if (isRootPath(path))
+        status = nameOfRoot(root, name);
+    else
+        status = nameOfPath(root, path, name, &opened);
+    const RegStatus closed = regCloseAndMap(nullptr, opened, machine, root);
+    return status != REG_STATUS_OK ? status : closed;
+}
+
+RegStatus nameOfDestination(const char* rootName, const char* path, const char* machine,
+                            FullName* name, bool* exists) {
+    HKEY root = nullptr;
+    const RegStatus resolved = regResolveRoot(rootName, &root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    const RegStatus status = nameOfNearest(root, path, name, exists);
+    regCloseAndMap(nullptr, ERROR_SUCCESS, machine, root);
+    return status;
+}
+
+}  // namespace
+
+RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const char* destRoot,
+                          const char* destPath, const char* machine, KeyRelation* relation) {
+    FullName source;
+    RegStatus status = nameOfSource(sourceRoot, sourcePath, machine, &source);
+    if (status != REG_STATUS_OK) {
+        release(&source);
+        return status;
+    }
+    FullName dest;
+    bool exists = false;
+    status = nameOfDestination(destRoot, destPath, machine, &dest, &exists);
+    if (status == REG_STATUS_OK) {
+        // A destination that does not exist lies inside the source exactly when its nearest
+        // existing ancestor is the source or lies inside it; it can hold no existing key.
+        if (same(dest, source))
+            *relation = exists ? KEY_RELATION_SAME : KEY_RELATION_FIRST_INSIDE;
+        else if (startsBelow(dest, source))
+            *relation = KEY_RELATION_FIRST_INSIDE;
+        else if (exists && startsBelow(source, dest))
+            *relation = KEY_RELATION_SECOND_INSIDE;
+        else
+            *relation = KEY_RELATION_APART;
+    }
+    release(&source);
+    release(&dest);
+    return status;
+}

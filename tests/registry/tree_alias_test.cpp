@@ -1,0 +1,209 @@
+// regCopyTree and regReplaceTree where source and destination are spelt apart but overlap:
+// another name of the same key is refused with 29, and nothing is created or deleted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fault_record.h"
+#include "registry_lib.h"
+#include "registry_test.h"
+#include "tree_fixture.h"
+
+using namespace tree_fixture;
+
+namespace {
+
+// The user behind HKEY_CURRENT_USER in Wine and in the stand-in.
+const std::string userSid = "S-1-5-21-0-0-0-1000";
+
+#ifdef _WIN32
+constexpr bool onWine = true;
+#else
+constexpr bool onWine = false;
+#endif
+
+enum Routine { COPY, REPLACE };
+
+struct AliasCase {
+    const char* label;
+    Routine routine;
+    std::string sourceRoot, sourcePath, destRoot, destPath;
+    // Set where the stand-in has no such second name, with the reason: the row runs under
+    // Wine only.
+    const char* onlyUnderWine = nullptr;
+    // A key outside the test's own that must not come into being.
+    std::string mustNotExistRoot = {};
+    std::string mustNotExistPath = {};
+};
+
+RegStatus run(const AliasCase& c, const char* machine) {
+    const auto routine = c.routine == COPY ? regCopyTree : regReplaceTree;
+    return routine(c.sourceRoot.c_str(), c.sourcePath.c_str(), c.destRoot.c_str(),
+                   c.destPath.c_str(), machine);
+}
+
+bool rawExists(const std::string& rootName, const std::string& path) {
+    const HKEY root = rootName == "HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    os::RegCloseKey(key);
+    return true;
+}
+
+std::vector<std::string> subKeyNamesOf(HKEY root, const std::string& path) {
+    std::vector<std::string> names;
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+    char name[1024];
+    for (DWORD i = 0; os::RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+        names.emplace_back(name);
+    os::RegCloseKey(key);
+    return names;
+}
+
+using TreeAlias = RegistryMachineTest;
+
+TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
+    const std::string hkcu = "HKEY_CURRENT_USER";
+    const std::string hku = "HKEY_USERS";
+    const std::string hklm = "HKEY_LOCAL_MACHINE";
+    const std::string x = key.below("X");
+    const std::string userX = userSid + "\\" + x;
+    setString(x, "top", "t");
+    setString(x + "\\src", "s", "source");
+    setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setString(x + "\\sibling", "", "sibling default");
+    const std::string lowerE = key.below("Brk\xE9");
+    const std::string upperE = key.below("BRK\xC9");
+    setString(lowerE + "\\inner", "v", "1");
+    const char* noFolding =
+        "the stand-in folds ASCII letters only (docs/fidelity.md), so the two names are two keys";
+    const char* noLinks = "the stand-in has no registry links";
+    // Wine links HKLM\Software\Wow6432Node\Classes to this key.
+    const std::string wowClasses = "Software\\Classes\\Wow6432Node";
+    const std::string wowLink = "Software\\Wow6432Node\\Classes";
+    const std::string leaf =
+        "Duz64Izu221Tests-alias-" + key.path().substr(key.path().rfind('-') + 1);
+
+    const AliasCase cases[] = {
+        // The two measured cases: the source and its siblings were deleted, and the copy
+        // nested itself a hundred levels deep.
+        {"replace onto the source's parent through HKEY_USERS", REPLACE, hku, userX + "\\src",
+         hkcu, x},
+        {"copy into a new subkey through HKEY_USERS", COPY, hku, userX, hkcu, x + "\\B"},
+        {"copy into an existing subkey", COPY, hkcu, x, hku, userX + "\\src"},
+        {"copy into a subkey two levels below, neither existing", COPY, hkcu, x, hku,
+         userX + "\\new\\deeper"},
+        {"copy the whole user into its own key", COPY, hku, userSid, hkcu, x + "\\B"},
+        {"copy the current user's root into a key of its own", COPY, hkcu, "", hku, userX + "\\B"},
+        {"copy all users into the current user", COPY, hku, "", hkcu, x + "\\B"},
+        {"replace a key by itself", REPLACE, hku, userX + "\\src", hkcu, x + "\\src"},
+        {"replace onto an existing subkey", REPLACE, hku, userX, hkcu, x + "\\src"},
+        {"replace onto a subkey that does not exist", REPLACE, hkcu, x, hku,
+         userX + "\\new\\deeper"},
+        {"replace onto the source's parent with other letter case", REPLACE, hku,
+         userSid + "\\" + key.below("x\\SRC"), "hkey_current_user", key.below("x")},
+        {"copy into a subkey through letters beyond ASCII in another case", COPY, hkcu, lowerE,
+         hkcu, upperE + "\\B", noFolding},
+        {"replace a key by itself through letters beyond ASCII in another case", REPLACE, hkcu,
+         lowerE, hkcu, upperE, noFolding},
+        {"copy into a subkey through a registry link", COPY, hklm, wowClasses, hklm,
+         wowLink + "\\" + leaf, noLinks, hklm, wowClasses + "\\" + leaf},
+        {"replace a key by itself through a registry link", REPLACE, hklm, wowLink, hklm,
+         wowClasses, noLinks},
+    };
+    const std::vector<Key> before = readTree(key.path());
+    for (const AliasCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.onlyUnderWine != nullptr && !onWine) {
+            std::printf("[  SKIPPED ] on Linux: %s: %s\n", c.label, c.onlyUnderWine);
+            continue;
+        }
+        std::vector<std::string> linkedBefore;
+        if (c.sourceRoot == hklm) linkedBefore = subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses);
+        duzFaultReset();
+        EXPECT_EQ(run(c, machine()), 29);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+        EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+        expectNothingHeld();
+        if (!c.mustNotExistPath.empty()) {
+            EXPECT_FALSE(rawExists(c.mustNotExistRoot, c.mustNotExistPath));
+        }
+        if (c.sourceRoot == hklm) {
+            EXPECT_EQ(subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses), linkedBefore);
+        }
+    }
+    EXPECT_EQ(describe(readTree(key.path())), describe(before));
+}
+
+// Spelt through another name but truly apart, the trees are still copied and replaced.
+TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
+    const std::string x = key.below("X");
+    setString(x + "\\src", "s", "source");
+    setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setString(x + "\\dst\\old", "o", "old");
+    const std::string userX = userSid + "\\" + x;
+    EXPECT_EQ(regCopyTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
+                          (x + "\\copy").c_str(), machine()),
+              0);
+    expectNothingHeld();
+    EXPECT_EQ(describe(readTree(x + "\\copy")), describe(readTree(x + "\\src")));
+    // The source's name begins like the destination's: apart all the same.
+    EXPECT_EQ(regReplaceTree("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_USERS",
+                             (userX + "\\srcdst").c_str(), machine()),
+              0);
+    EXPECT_EQ(regReplaceTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
+                             (x + "\\dst").c_str(), machine()),
+              0);
+    expectNothingHeld();
+    EXPECT_EQ(describe(readTree(x + "\\dst")), describe(readTree(x + "\\src")));
+    EXPECT_EQ(describe(readTree(x + "\\srcdst")), describe(readTree(x + "\\src")));
+}
+
+DUZ_INSTANTIATE_MACHINE_CASES(TreeAlias);
+
+// A name that the registry does not tell, or no memory to hold it: 29, nothing held, nothing
+// created and nothing deleted.
+TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
+    TestKey key;
+    const std::string x = key.below("X");
+    setString(x + "\\src", "s", "source");
+    setString(x + "\\dst", "d", "destination");
+    const std::vector<Key> before = readTree(key.path());
+    struct Failure {
+        const char* label;
+        DuzOsCall call;
+        int nth;
+        LONG code;
+    };
+    const Failure failures[] = {
+        {"source's size asked", DUZ_NtQueryKey, 1, static_cast<LONG>(0xC0000008L)},
+        {"source's name read", DUZ_NtQueryKey, 2, static_cast<LONG>(0xC000009AL)},
+        {"destination's size asked", DUZ_NtQueryKey, 3, static_cast<LONG>(0xC0000022L)},
+        {"destination's name read", DUZ_NtQueryKey, 4, static_cast<LONG>(0xC000017CL)},
+        {"source's name read, asking for more room", DUZ_NtQueryKey, 2,
+         static_cast<LONG>(0x80000005L)},
+    };
+    for (const Routine routine : {COPY, REPLACE}) {
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(std::string(routine == COPY ? "copy, " : "replace, ") + f.label);
+            duzFaultReset();
+            duzFaultFail(f.call, f.nth, f.code, 0);
+            const auto run = routine == COPY ? regCopyTree : regReplaceTree;
+            EXPECT_EQ(run("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_CURRENT_USER",
+                          (x + "\\dst").c_str(), nullptr),
+                      29);
+            EXPECT_GE(duzFaultCallCount(f.call), f.nth);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+            duzFaultReset();
+            expectNothingHeld();
+            EXPECT_EQ(describe(readTree(key.path())), describe(before));
+        }
+    }
+}
+
+}  // namespace
