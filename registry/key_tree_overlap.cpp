@@ -8,6 +8,10 @@
 
 namespace {
 
+// What the name steps give for a handle that the registry tells no name of. Windows tells none
+// for the handles of a remote machine's registry; there the spelling check alone decides.
+constexpr RegStatus NAME_NOT_TOLD = -1;
+
 // A key's full name, such as \REGISTRY\USER\S-1-5-21-0-0-0-1000\Software, in a block from
 // os::malloc; the name is in UTF-16 without a terminator.
 struct FullName {
@@ -20,8 +24,8 @@ void release(FullName* name) {
     *name = FullName{};
 }
 
-// The full name of an open key: 0, or 29 when the registry does not tell it or the block
-// cannot be allocated, with nothing held.
+// The full name of an open key: 0; NAME_NOT_TOLD when the registry refuses the handle; 29
+// when it does not tell the name otherwise or the block cannot be allocated; nothing held.
 RegStatus queryFullName(HKEY key, FullName* name) {
     const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
     ULONG needed = 0;
@@ -42,7 +46,7 @@ RegStatus queryFullName(HKEY key, FullName* name) {
         }
         os::free(block);
     }
-    return REG_STATUS_INDETERMINATE;
+    return status == STATUS_INVALID_HANDLE ? NAME_NOT_TOLD : REG_STATUS_INDETERMINATE;
 }
 
 bool isMissing(LONG windowsResult) {
@@ -173,14 +177,14 @@ RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const 
                           const char* destPath, const char* machine, KeyRelation* relation) {
     FullName source;
     RegStatus status = nameOfSource(sourceRoot, sourcePath, machine, &source);
-    if (status != REG_STATUS_OK) {
-        release(&source);
-        return status;
-    }
     FullName dest;
     bool exists = false;
-    status = nameOfDestination(destRoot, destPath, machine, &dest, &exists);
-    if (status == REG_STATUS_OK) {
+    if (status == REG_STATUS_OK)
+        status = nameOfDestination(destRoot, destPath, machine, &dest, &exists);
+    if (status == NAME_NOT_TOLD) {
+        *relation = KEY_RELATION_APART;
+        status = machine != nullptr ? REG_STATUS_OK : REG_STATUS_INDETERMINATE;
+    } else if (status == REG_STATUS_OK) {
         // A destination that does not exist lies inside the source exactly when its nearest
         // existing ancestor is the source or lies inside it; it can hold no existing key.
         if (same(dest, source))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fault_record.h"
+#include "machine_name.h"
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "tree_fixture.h"
@@ -204,6 +205,29 @@ TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
             EXPECT_EQ(describe(readTree(key.path())), describe(before));
         }
     }
+}
+
+TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide) {
+    // Windows tells no full name through the handles of another machine's registry; a remote
+    // copy still goes ahead where the spelling shows the keys apart, and stops where it does
+    // not.
+    TestKey key;
+    const std::string x = key.below("X");
+    setString(x + "\\src", "s", "source");
+    const std::string machine = localMachineName();
+    const LONG refused = static_cast<LONG>(0xC0000008L);  // STATUS_INVALID_HANDLE
+    duzFaultReset();
+    duzFaultFail(DUZ_NtQueryKey, 1, refused, 1);
+    EXPECT_EQ(regCopyTree("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_CURRENT_USER",
+                          (x + "\\dst").c_str(), machine.c_str()),
+              REG_STATUS_OK);
+    EXPECT_EQ(regCopyTree("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_CURRENT_USER",
+                          (x + "\\src\\in").c_str(), machine.c_str()),
+              REG_STATUS_INDETERMINATE);
+    duzFaultReset();
+    expectNothingHeld();
+    EXPECT_TRUE(keyExists(x + "\\dst"));
+    EXPECT_FALSE(keyExists(x + "\\src\\in"));
 }
 
 }  // namespace
