@@ -46,7 +46,8 @@ RegStatus queryFullName(HKEY key, FullName* name) {
         }
         os::free(block);
     }
-    return status == STATUS_INVALID_HANDLE ? NAME_NOT_TOLD : REG_STATUS_INDETERMINATE;
+    return status == static_cast<NTSTATUS>(STATUS_INVALID_HANDLE) ? NAME_NOT_TOLD
+                                                                  : REG_STATUS_INDETERMINATE;
 }
 
 bool isMissing(LONG windowsResult) {
