@@ -10,12 +10,13 @@ JNIEXPORT jstring JNICALL Java_qeRaGeneralClassw32221_GetEnv(JNIEnv* env, jclass
     StringArgument arguments[] = {byteFormArgument(name, "name")};
     if (!takeArguments(env, arguments, std::size(arguments))) return nullptr;
     // The value is copied into the Java string before the lock is released, so that a
-    // concurrent PutEnv cannot free or change it while it is read.
+    // concurrent PutEnv cannot free or change it while it is read. The name is released
+    // first, so that an exception raised in making the string is the last JNI call.
     os::lockEnvironment();
     const char* value = os::getenv(arguments[0].text);
+    releaseArguments(env, arguments, std::size(arguments));
     jstring result = newByteFormString(env, value ? value : "");
     os::unlockEnvironment();
-    releaseArguments(env, arguments, std::size(arguments));
     return result;
 }
 

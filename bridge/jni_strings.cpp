@@ -87,7 +87,110 @@ void releaseArguments(JNIEnv* env, StringArgument* arguments, size_t count) {
     }
 }
 
-jstring newByteFormString(JNIEnv* env, const char* bytes) { return env->NewStringUTF(bytes); }
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the modified UTF-8 sequence that starts at the bytes, as the JNI defines it,
+// and its UTF-16 unit: one byte for U+0001 to U+007F, two for U+0000 (C0 80) and U+0080 to
+// U+07FF, three for U+0800 to U+FFFF, each half of a surrogate pair on its own. 0 when no
+// such sequence starts there, for the longer forms of a character too. The bytes are zero-
+// terminated, so a continuation byte is looked at only behind one that is not zero.
+size_t modifiedUtf8Sequence(const unsigned char* b, WCHAR* unit) {
+    if (b[0] < 0x80) {
+        *unit = b[0];
+        return 1;
+    }
+    if ((b[0] & 0xE0) == 0xC0 && isContinuation(b[1])) {
+        const unsigned value = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+        *unit = static_cast<WCHAR>(value);
+        return value >= 0x80 || (b[0] == 0xC0 && b[1] == 0x80) ? 2 : 0;
+    }
+    if ((b[0] & 0xF0) == 0xE0 && isContinuation(b[1]) && isContinuation(b[2])) {
+        const unsigned value = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+        *unit = static_cast<WCHAR>(value);
+        return value >= 0x800 ? 3 : 0;
+    }
+    return 0;
+}
+
+// The length of a standard UTF-8 sequence of four bytes (U+10000 to U+10FFFF) that starts at
+// the bytes, and its surrogate pair; 0 when none starts there.
+size_t fourByteSequence(const unsigned char* b, WCHAR* pair) {
+    if ((b[0] & 0xF8) != 0xF0 || !isContinuation(b[1]) || !isContinuation(b[2]) ||
+        !isContinuation(b[3]))
+        return 0;
+    const unsigned value = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) |
+                           ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+    if (value < 0x10000 || value > 0x10FFFF) return 0;
+    pair[0] = static_cast<WCHAR>(0xD800 + ((value - 0x10000) >> 10));
+    pair[1] = static_cast<WCHAR>(0xDC00 + ((value - 0x10000) & 0x3FF));
+    return 4;
+}
+
+bool isModifiedUtf8(const unsigned char* b) {
+    WCHAR unit;
+    while (*b) {
+        const size_t length = modifiedUtf8Sequence(b, &unit);
+        if (length == 0) return false;
+        b += length;
+    }
+    return true;
+}
+
+// Bytes that start no sequence, converted together so that a code page of two-byte characters
+// reads its pairs, into at most as many characters as there are bytes; should the conversion
+// fail, each byte is the character of its own number.
+size_t codePageRun(const unsigned char* run, size_t length, WCHAR* out) {
+    const int converted =
+        os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, reinterpret_cast<LPCCH>(run),
+                                static_cast<int>(length), out, static_cast<int>(length));
+    if (converted > 0) return static_cast<size_t>(converted);
+    for (size_t i = 0; i < length; ++i) out[i] = run[i];
+    return length;
+}
+
+// The characters of the bytes, at most one for each byte: a sequence gives one character for
+// its two or three bytes, two for four, and a run of other bytes no more than its length.
+size_t byteFormChars(const unsigned char* bytes, size_t size, WCHAR* out) {
+    size_t count = 0;
+    size_t i = 0;
+    while (i < size) {
+        size_t length = modifiedUtf8Sequence(bytes + i, out + count);
+        if (length > 0) {
+            ++count;
+        } else if ((length = fourByteSequence(bytes + i, out + count)) > 0) {
+            count += 2;
+        } else {
+            WCHAR unit[2];
+            length = 1;
+            while (i + length < size && !modifiedUtf8Sequence(bytes + i + length, unit) &&
+                   !fourByteSequence(bytes + i + length, unit))
+                ++length;
+            count += codePageRun(bytes + i, length, out + count);
+        }
+        i += length;
+    }
+    return count;
+}
+
+}  // namespace
+
+jstring newByteFormString(JNIEnv* env, const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (isModifiedUtf8(b)) return env->NewStringUTF(bytes);
+    const size_t size = std::strlen(bytes);
+    WCHAR* chars = static_cast<WCHAR*>(os::malloc(size * sizeof(WCHAR)));
+    if (!chars) {
+        throwOutOfMemoryError(env);
+        return nullptr;
+    }
+    const size_t length = byteFormChars(b, size, chars);
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(chars), static_cast<jsize>(length));
+    os::free(chars);
+    return result;
+}
 
 // The count of the first conversion includes the terminator; the string is made of the units
 // the second conversion reports, without the terminator.

@@ -41,7 +41,12 @@ bool takeArguments(JNIEnv* env, StringArgument* arguments, size_t count);
 // Releases every string and frees every buffer that takeArguments took for the arguments.
 void releaseArguments(JNIEnv* env, StringArgument* arguments, size_t count);
 
-// A result in byte form: the bytes, unchanged, as modified UTF-8.
+// A result in byte form. Bytes that are modified UTF-8 become the characters the JVM reads in
+// them, a standard UTF-8 sequence of four bytes becomes its surrogate pair, and every other
+// byte the character that the ANSI code page gives it, so that the JVM is never handed bytes
+// outside the JNI contract and no character is lost. Null with OutOfMemoryError pending when
+// no memory was left for the characters, or with the JVM's own error when it could not make
+// the string.
 jstring newByteFormString(JNIEnv* env, const char* bytes);
 
 // A result in code-page form, made in two steps so that the caller can free its own buffers

@@ -119,7 +119,13 @@ public final class qeRaGeneralClassw32221 {
 
     /**
      * Tells every top-level window that the environment settings changed, so that programs
-     * such as the shell take up variables set with {@link #PutEnv}. Hung windows are skipped.
+     * such as the shell take up variables set with {@link #PutEnv}.
+     *
+     * <p>The notice goes to one window after another, and the call waits for each to handle
+     * it, up to 5 seconds a window. A window that Windows counts as hung is
+     * skipped at once, but one that answers slowly holds the call for up to 5 seconds, and these
+     * waits add up: with several slow windows the call can take many seconds (three windows
+     * whose handlers took 7 seconds each made it take 15). Call it from a thread that can wait.
      *
      * @return nonzero when the notice went out, 0 when it did not (always 1 on Linux, where
      *     there is nothing to notify)

@@ -1,6 +1,7 @@
 // stat as the Windows runtime reports a file: the real file status, with Windows mode bits.
 // A path may use "\" as well as "/", may start with a drive prefix ("C:"), and a relative path
-// is resolved against the current directory.
+// is resolved against the current directory. The path is text of the ANSI code page, which
+// the file system's names are not: they are taken as UTF-8.
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -54,6 +55,27 @@ int fail(int error) {
     return -1;
 }
 
+// The file system's name for a path of the code page: its characters in UTF-8, "\" as "/".
+// Empty when the path cannot be converted.
+std::string fileSystemName(std::string_view path) {
+    const int length = static_cast<int>(path.size());
+    // Code page 1252 gives one UTF-16 unit for each byte.
+    std::u16string wide(path.size(), u'\0');
+    const int units =
+        target::MultiByteToWideChar(CP_ACP, 0, path.data(), length, wide.data(), length);
+    if (units <= 0) return std::string();
+    const int size =
+        target::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string name(static_cast<size_t>(size), '\0');
+    if (target::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, name.data(), size, nullptr,
+                                    nullptr) != size)
+        return std::string();
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return name;
+}
+
 }  // namespace
 
 namespace target {
@@ -73,9 +95,8 @@ int stat(const char* path, FileStatus* status) {
     }
     struct ::stat file;
     try {
-        std::string native(afterDrive);
-        for (char& c : native)
-            if (c == '\\') c = '/';
+        const std::string native = fileSystemName(afterDrive);
+        if (native.empty()) return fail(ENOENT);
         if (::stat(native.c_str(), &file) != 0) return fail(windowsError(errno));
     } catch (...) {
         return fail(ENOMEM);

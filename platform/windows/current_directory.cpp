@@ -1,29 +1,87 @@
 // chdir as the Windows runtime documents it: change the directory, then record it under the
-// drive's own variable ("=C:"), which msvcrt's _chdir does not do under Wine.
+// drive's own variable ("=C:"), which msvcrt's _chdir does not do under Wine. The change, the
+// read-back and the record are one step under a lock of our own, so that concurrent calls
+// cannot leave the variable naming another directory than the current one; code elsewhere in
+// the process that changes the directory without the library is beyond that lock. A step that
+// fails after the change returns to the previous directory, so that -1 always means the
+// directory is as it was.
 #include <windows.h>
 
-#include <cctype>
+#include <cstdlib>
 
 #include "target.h"
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+CRITICAL_SECTION* directoryLock() {
+    static CRITICAL_SECTION* const lock = [] {
+        static CRITICAL_SECTION section;
+        InitializeCriticalSection(&section);
+        return &section;
+    }();
+    return lock;
+}
+
+bool isLetter(WCHAR c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// The current directory in a buffer from malloc, or null. It is read in UTF-16, which Wine
+// gives for a directory longer than MAX_PATH where GetCurrentDirectoryA fails whatever the
+// buffer; GetCurrentDirectoryW tells the size it needs when the buffer is too small, and the
+// loop allows for a change made meanwhile by code outside our lock.
+WCHAR* currentDirectory() {
+    DWORD size = MAX_PATH;
+    for (;;) {
+        WCHAR* buffer = static_cast<WCHAR*>(std::malloc(size * sizeof(WCHAR)));
+        if (!buffer) return nullptr;
+        const DWORD length = GetCurrentDirectoryW(size, buffer);
+        if (length > 0 && length < size) return buffer;
+        std::free(buffer);
+        if (length == 0) return nullptr;
+        size = length;
+    }
+}
+
+bool isDirectory(const WCHAR* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Only a path that starts with a drive letter and a colon has a drive to record; a network
+// path ("\\server\share") and the other forms have none.
+bool recordDrive(const WCHAR* directory) {
+    if (!isLetter(directory[0]) || directory[1] != L':') return true;
+    const WCHAR letter = directory[0] >= L'a' ? static_cast<WCHAR>(directory[0] - L'a' + L'A')
+                                              : directory[0];
+    const WCHAR variable[] = {L'=', letter, L':', L'\0'};
+    return SetEnvironmentVariableW(variable, directory) != 0;
+}
+
+// SetCurrentDirectoryA also enters what names no directory under Wine (the devices NUL, COM1,
+// AUX, also as C:\NUL), which Windows refuses: the new current directory must be one.
+int changeDirectory(const char* path) {
+    WCHAR* previous = currentDirectory();
+    if (!previous) return -1;
+    int result = -1;
+    if (SetCurrentDirectoryA(path)) {
+        WCHAR* directory = currentDirectory();
+        if (directory && isDirectory(directory) && recordDrive(directory)) result = 0;
+        if (result != 0) SetCurrentDirectoryW(previous);
+        std::free(directory);
+    }
+    std::free(previous);
+    return result;
+}
 
 }  // namespace
 
 namespace target {
 
 int chdir(const char* path) {
-    if (!path || !SetCurrentDirectoryA(path)) return -1;
-    char directory[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
-    if (length == 0 || length >= MAX_PATH) return -1;
-    // A network path ("\\server\share") has no drive to record.
-    if (isSeparator(directory[0]) && directory[1] == directory[0]) return 0;
-    const char variable[] = {
-        '=', static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0]))), ':', '\0'};
-    return SetEnvironmentVariableA(variable, directory) ? 0 : -1;
+    if (!path) return -1;
+    EnterCriticalSection(directoryLock());
+    const int result = changeDirectory(path);
+    LeaveCriticalSection(directoryLock());
+    return result;
 }
 
 }  // namespace target

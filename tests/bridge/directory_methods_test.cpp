@@ -44,6 +44,22 @@ TEST_F(DirectoryMethodsTest, ChangeDirToAFileThrows) {
     expectThrown(zudlException, u"");
 }
 
+// Devices name no directory: Windows refuses them, and so does the library under Wine, whose
+// SetCurrentDirectoryA enters them.
+TEST_F(DirectoryMethodsTest, ChangeDirToADeviceThrowsAndStaysWhereItWas) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    for (const char16_t* device : {u"NUL", u"COM1", u"AUX", u"C:\\NUL"}) {
+        SCOPED_TRACE(std::string(device, device + std::char_traits<char16_t>::length(device)));
+        FakeJvm fresh;
+        lib->changeDir(fresh.env(), nullptr, fresh.string(device));
+        const JavaThrowable thrown = fresh.pendingException();
+        EXPECT_EQ(thrown.className, zudlException);
+        EXPECT_TRUE(thrown.message.empty());
+        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_EQ(std::filesystem::current_path(), before);
+    }
+}
+
 TEST_F(DirectoryMethodsTest, GetPermissionsGivesTheModeBits) {
     const struct {
         const char* name;

@@ -51,7 +51,8 @@ std::vector<char> modifiedUtf8(const std::u16string& text) {
 
 bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Decodes modified UTF-8; false for bytes that are not.
+// Decodes modified UTF-8; false for bytes that are not, the longer forms of a character among
+// them (but C0 80 for U+0000).
 bool fromModifiedUtf8(const char* bytes, std::u16string* text) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     while (*b) {
@@ -59,11 +60,15 @@ bool fromModifiedUtf8(const char* bytes, std::u16string* text) {
             text->push_back(static_cast<char16_t>(*b));
             b += 1;
         } else if ((*b & 0xE0) == 0xC0 && continuation(b[1])) {
-            text->push_back(static_cast<char16_t>(((*b & 0x1F) << 6) | (b[1] & 0x3F)));
+            const char16_t unit = static_cast<char16_t>(((*b & 0x1F) << 6) | (b[1] & 0x3F));
+            if (unit < 0x80 && !(b[0] == 0xC0 && b[1] == 0x80)) return false;
+            text->push_back(unit);
             b += 2;
         } else if ((*b & 0xF0) == 0xE0 && continuation(b[1]) && continuation(b[2])) {
-            text->push_back(
-                static_cast<char16_t>(((*b & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F)));
+            const char16_t unit =
+                static_cast<char16_t>(((*b & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F));
+            if (unit < 0x800) return false;
+            text->push_back(unit);
             b += 3;
         } else {
             return false;

@@ -54,10 +54,15 @@ void JNICALL releaseStringChars(JNIEnv* env, jstring, const jchar* chars) {
     --jvmOf(env).held;
 }
 
-jstring JNICALL newStringUTF(JNIEnv*, const char*) { return reinterpret_cast<jstring>(someObject()); }
+jstring JNICALL newStringUTF(JNIEnv* env, const char* bytes) {
+    jvmOf(env).madeUtf = bytes;
+    ++jvmOf(env).newStrings;
+    return reinterpret_cast<jstring>(someObject());
+}
 
 jstring JNICALL newString(JNIEnv* env, const jchar* chars, jsize length) {
     jvmOf(env).made.assign(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
+    ++jvmOf(env).newStrings;
     return reinterpret_cast<jstring>(someObject());
 }
 

@@ -19,6 +19,8 @@ struct FakeJvm {
     int held = 0;                 // strings handed out and not released
     std::string thrownClass;      // the class of the pending exception, empty when none
     std::u16string made;          // the characters of the last NewString
+    std::string madeUtf;          // the bytes of the last NewStringUTF
+    int newStrings = 0;           // calls of NewString and NewStringUTF
 };
 
 // Sets up the environment's function table; the calls through it reach this environment.

@@ -1,7 +1,8 @@
 // The bridge's two string forms, driven through a JNI environment of our own: arguments taken
 // in byte form arrive unchanged, those in code-page form arrive converted and cut at their
-// first U+0000, results in code-page form carry the text's characters; whatever fails on the
-// way, every string taken is released and every buffer freed.
+// first U+0000, results in code-page form carry the text's characters, results in byte form
+// are made within their buffer; whatever fails on the way, every string taken is released and
+// every buffer freed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,37 @@ void codePageResult(FakeJvm& jvm, FuzzInput& in) {
     check(duzFaultOpenAllocations() == 0, "the characters are freed");
 }
 
+// A result in byte form: text of ASCII only goes to NewStringUTF unchanged, text that starts
+// with a continuation byte (never modified UTF-8) is made as characters, no more of them than
+// there are bytes, and without memory nothing is made and nothing stays allocated.
+void byteFormResult(FakeJvm& jvm, FuzzInput& in) {
+    std::string text;
+    for (char c : in.bytes(600))
+        if (c) text += c;
+    const bool faults = in.below(8) == 0;
+    if (faults) duzFaultFail(in.below(2) ? DUZ_malloc : DUZ_MultiByteToWideChar, 1, 0, 1);
+    jvm.thrownClass.clear();
+    jvm.newStrings = 0;
+    jvm.madeUtf.clear();
+    jvm.made.clear();
+    const jstring result = newByteFormString(&jvm.env, text.c_str());
+    duzFaultReset();
+    check(duzFaultOpenAllocations() == 0, "the characters are freed");
+    if (!result) {
+        check(faults && jvm.thrownClass == "java/lang/OutOfMemoryError",
+              "a string is missing only for want of memory, with OutOfMemoryError");
+        return;
+    }
+    check(jvm.newStrings == 1, "one string is made");
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) check(jvm.madeUtf == text, "ASCII goes to NewStringUTF unchanged");
+    if (!text.empty() && (static_cast<unsigned char>(text[0]) & 0xC0) == 0x80)
+        check(jvm.madeUtf.empty() && !jvm.made.empty(),
+              "bytes that are not modified UTF-8 are made as characters");
+    if (jvm.madeUtf.empty()) check(jvm.made.size() <= text.size(), "no more characters than bytes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,10 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     initFakeJvm(jvm);
     duzFaultReset();
     while (!in.empty()) {
-        if (in.below(2))
-            takeAndRelease(jvm, in);
-        else
-            codePageResult(jvm, in);
+        switch (in.below(3)) {
+            case 0: takeAndRelease(jvm, in); break;
+            case 1: codePageResult(jvm, in); break;
+            default: byteFormResult(jvm, in); break;
+        }
     }
     return 0;
 }

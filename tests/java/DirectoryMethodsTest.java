@@ -1,5 +1,6 @@
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static org.junit.jupiter.api.Assumptions.assumeTrue;
 
 import java.io.File;
 import java.io.IOException;
@@ -90,6 +91,19 @@ class DirectoryMethodsTest {
         Path script = Files.createFile(dir.resolve("script.sh"));
         assertTrue(script.toFile().setExecutable(true, false));
         assertEquals(33206, permissions(script));
+    }
+
+    @Test
+    void namesBeyondAsciiAreFound() throws IOException {
+        // Java names files in the encoding of its locale; the test's CTest entry sets a UTF-8 one.
+        String encoding = System.getProperty("sun.jnu.encoding");
+        assumeTrue("UTF-8".equals(encoding), "Java cannot name a file \"caf\u00e9\" in " + encoding);
+        Path folder = Files.createDirectory(dir.resolve("caf\u00e9"));
+        Path file = Files.createFile(folder.resolve("O\u2019Brien \u00a3.txt"));
+        assertEquals(DIRECTORY, permissions(folder));
+        assertEquals(33206, permissions(file));
+        qeRaGeneralClassw32221.changeDir(folder.toString());
+        assertEquals(33206, qeRaGeneralClassw32221.getPermissions("O\u2019Brien \u00a3.txt"));
     }
 
     @ParameterizedTest

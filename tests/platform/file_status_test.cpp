@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "os.h"
@@ -130,6 +131,43 @@ TEST(FileStatus, PathsThatNameNothingAreNotFound) {
         SCOPED_TRACE("\"" + path.substr(0, 200) + "\"");
         expectNotFound(path);
     }
+}
+
+// The path is code-page text (1252): a name beyond ASCII is found by its code-page bytes, as
+// Windows finds it, whatever the file system's own encoding of names (UTF-8 on Linux).
+TEST(FileStatus, NamesBeyondAsciiAreFoundByTheirCodePageBytes) {
+    ScratchDirectory scratch;
+    const std::filesystem::path root = scratch.path();
+    const std::filesystem::path folder = root / std::u16string(u"caf\u00e9");
+    const std::filesystem::path readOnly = folder / std::u16string(u"O\u2019Brien \u00a3.txt");
+    std::filesystem::create_directory(folder);
+    // Made by their UTF-16 names: the runtime's narrow names are not code-page text.
+    for (const std::filesystem::path& file :
+         {folder / "plain.txt", folder / "program.EXE", readOnly})
+        std::ofstream(file).close();
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_write |
+                                               std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const std::string cafe = scratch.path() + kSeparator + "caf\xe9";
+    const struct {
+        const char* name;
+        std::string path;
+        unsigned short mode;
+    } cases[] = {
+        {"the folder", cafe, kDirectory},
+        {"a file in it", cafe + kSeparator + "plain.txt", kWritableFile},
+        {"a program in it", cafe + kSeparator + "program.EXE", kProgram},
+        {"bytes of 0x80 to 0x9F and above", cafe + kSeparator + "O\x92" "Brien \xa3.txt",
+         kReadOnlyFile},
+        {"other separators", scratch.path() + "/caf\xe9\\plain.txt", kWritableFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectMode(c.path, c.mode);
+    }
+    // The UTF-8 bytes of the name are other characters of the code page ("cafÃ©").
+    expectNotFound(scratch.path() + kSeparator + "caf\xc3\xa9");
 }
 
 TEST(FileStatus, ARelativePathIsResolvedAgainstTheCurrentDirectory) {

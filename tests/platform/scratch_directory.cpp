@@ -14,8 +14,9 @@ ScratchDirectory::ScratchDirectory() {
 
 ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_, ignored))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    // Increments that cannot throw: Wine fails some walks of paths longer than MAX_PATH.
+    for (fs::recursive_directory_iterator it(root_, ignored), end; it != end; it.increment(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(root_, ignored);
 }
 
