@@ -1,7 +1,14 @@
 // The runtime library's environment: its own copy of the process environment, taken when the
-// library is loaded, with names matched without regard to ASCII letter case. One process-wide
-// recursive lock guards every lookup and change, and lets a caller hold it across a lookup
-// and the copying of its result; every change is mirrored to the process environment.
+// library is loaded, with one entry per name and names matched without regard to ASCII letter
+// case, as Windows holds a name once whatever its case. One process-wide recursive lock guards
+// every lookup and change, and lets a caller hold it across a lookup and the copying of its
+// result.
+//
+// The copy is also what stands in for the operating system's process environment: a change
+// is never written to `environ`. setenv and unsetenv rewrite `environ` while the host's other
+// threads may read it (a process start or a getenv elsewhere then reads freed memory), and the
+// C library never frees the texts they replace. Children that the host starts therefore see
+// the environment the process was started with.
 #include <strings.h>
 
 #include <cstdlib>
@@ -27,14 +34,29 @@ struct Environment {
     std::list<std::string> entries;
 };
 
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+std::list<std::string>::iterator find(Environment& e, std::string_view name) {
+    for (auto it = e.entries.begin(); it != e.entries.end(); ++it)
+        if (sameName(nameOf(*it), name)) return it;
+    return e.entries.end();
+}
+
 // Made on first use, which the initializer below places at load time; never destroyed, since
 // calls may still come while the process exits.
 Environment& environment() {
     static Environment* e = [] {
         auto* made = new Environment;
         try {
+            // Of a name given more than once in different case, the first entry is kept.
             for (char** entry = environ; entry && *entry; ++entry)
-                if (**entry != '=' && std::strchr(*entry, '=')) made->entries.emplace_back(*entry);
+                if (**entry != '=' && std::strchr(*entry, '=') &&
+                    find(*made, nameOf(*entry)) == made->entries.end())
+                    made->entries.emplace_back(*entry);
         } catch (...) {
             // Out of memory at load: the copy holds what fitted.
         }
@@ -44,20 +66,6 @@ Environment& environment() {
 }
 
 [[maybe_unused]] const bool copiedAtLoad = (environment(), true);
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string_view nameOf(const std::string& entry) {
-    return std::string_view(entry).substr(0, entry.find('='));
-}
-
-std::list<std::string>::iterator find(Environment& e, std::string_view name) {
-    for (auto it = e.entries.begin(); it != e.entries.end(); ++it)
-        if (sameName(nameOf(*it), name)) return it;
-    return e.entries.end();
-}
 
 }  // namespace
 
@@ -94,19 +102,17 @@ int putenv(const char* text) {
     Environment& e = environment();
     std::lock_guard<std::recursive_mutex> hold(e.lock);
     try {
+        // The entry's text is replaced in place or freed, so memory does not grow with the
+        // number of changes.
         const auto match = find(e, name);
-        const std::string newName(name);
         if (match != e.entries.end()) {
-            const std::string oldName(nameOf(*match));
             if (value.empty())
                 e.entries.erase(match);
             else
                 *match = whole;
-            ::unsetenv(oldName.c_str());
         } else if (!value.empty()) {
             e.entries.emplace_back(whole);
         }
-        if (!value.empty()) ::setenv(newName.c_str(), std::string(value).c_str(), 1);
     } catch (...) {
         return -1;
     }
