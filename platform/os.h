@@ -20,6 +20,10 @@ struct FileStatus {
     unsigned short st_mode;
 };
 
+// The environment: getenv is called with lockEnvironment held, across the lookup and the use
+// of its result, and takes no lock itself; putenv is called without it and excludes every
+// lookup while it changes the environment.
+//
 // Each entry: result type, name, parameter list, argument list.
 #define DUZ_OS_FUNCTIONS(X)                                                                        \
     X(LONG, RegConnectRegistryA, (LPCSTR machine, HKEY key, PHKEY result), (machine, key, result)) \
