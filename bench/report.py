@@ -59,15 +59,14 @@ for counter, what in (("tree_bytes_per_item", "stand-in registry holding the tre
                  verdict(b / a <= 2)))
 
 threads = medians("threads.json")
-for bench, what, target in (("BM_RegistryRead", "Registry reads (regGetValue)", True),
-                            ("BM_EnvironmentLookup", "Environment lookups (os::getenv)", False)):
+for bench, what in (("BM_RegistryRead", "Registry reads (regGetValue)"),
+                    ("BM_EnvironmentLookup", "Environment lookups (os::getenv)")):
     single = threads[f"{bench}/real_time/threads:1"]["items_per_second"]
     for n in (2, 4, 8):
         speedup = threads[f"{bench}/real_time/threads:{n}"]["items_per_second"] / single
         rows.append((f"{what}, {n} threads against 1: throughput",
                      f"{speedup:.2f}x ({single / 1e6:.2f} M/s on 1 thread)",
-                     f"at least {n / 2:g}x" if target else "none (one process-wide lock)",
-                     verdict(speedup >= n / 2) if target else "-"))
+                     f"at least {n / 2:g}x", verdict(speedup >= n / 2)))
 
 java = json_lines("java.jsonl")
 bridge, getenv = java["bridge"], java["getenv"]
@@ -87,6 +86,13 @@ for name, limit, scale, unit in (("regGetValue", 1.10, 1e6, "us"), ("regCopyTree
                  f"{figure['ratio']:.2f}x ({figure['ours_s'] * scale:.3g} {unit} against "
                  f"{figure['baseline_s'] * scale:.3g} {unit})", f"at most {limit:g}x",
                  verdict(figure["ratio"] <= limit)))
+
+single = windows["environment lookup, 1 threads"]["items_per_second"]
+for n in (2, 4, 8):
+    figure = windows[f"environment lookup, {n} threads"]
+    rows.append((f"Wine: environment lookups (os::getenv), {n} threads against 1: throughput",
+                 f"{figure['ratio']:.2f}x ({single / 1e6:.2f} M/s on 1 thread)", f"at least {n / 2:g}x",
+                 verdict(figure["ratio"] >= n / 2)))
 
 with open(results / "summary.md", "w") as summary:
     summary.write("| Figure | Measured | Target | Result |\n|---|---|---|---|\n")

@@ -103,7 +103,9 @@ public final class qeRaGeneralClassw32221 {
     /**
      * Sets an environment variable of the process, or removes it when the value is empty.
      * Nothing happens for an empty name, or a name or value of 32767 bytes or more; a name
-     * containing "=" sets the variable named by its part before the first "=".
+     * containing "=" sets the variable named by its part before the first "=". On Windows
+     * child processes started afterwards inherit the change; on Linux only {@link #GetEnv}
+     * sees it, and child processes get the environment the JVM was started with.
      *
      * @param name the variable's name
      * @param value its new value; the empty text removes the variable

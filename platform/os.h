@@ -22,6 +22,10 @@ struct FileStatus {
     unsigned short st_mode;
 };
 
+// The environment: getenv is called with lockEnvironment held, across the lookup and the use
+// of its result, and takes no lock itself; putenv is called without it and excludes every
+// lookup while it changes the environment.
+//
 // Each entry: result type, name, parameter list, argument list, and how the function reports a
 // failure:
 //   FAILS_BY_RESULT    returns the Windows error code itself (the registry functions);

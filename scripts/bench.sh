@@ -31,7 +31,7 @@ DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/us
 echo "=== the library against Wine's registry functions"
 source scripts/wine-prefix.sh
 : >"$results/windows.jsonl"
-for program in get_value_bench tree_bench; do
+for program in get_value_bench tree_bench environment_threads_bench; do
   cmake/wine-run.sh "build/bench-windows/out/$program.exe" | tr -d '\r' | tee -a "$results/windows.jsonl"
 done
 

@@ -1,6 +1,6 @@
-// Registry reads through regGetValue and environment lookups through os::getenv on 1, 2, 4
-// and 8 threads at once, all on the same value and the same variable. items_per_second is
-// the throughput of all threads together.
+// Registry reads through regGetValue and environment lookups through os::getenv (under the
+// environment's lock, as GetEnv makes them) on 1, 2, 4 and 8 threads at once, all on the same
+// value and the same variable. items_per_second is the throughput of all threads together.
 #include <benchmark/benchmark.h>
 
 #include "registry_lib.h"
@@ -19,7 +19,11 @@ void BM_RegistryRead(benchmark::State& state) {
 }
 
 void BM_EnvironmentLookup(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(os::getenv(kVariable));
+    for (auto _ : state) {
+        os::lockEnvironment();
+        benchmark::DoNotOptimize(os::getenv(kVariable));
+        os::unlockEnvironment();
+    }
     state.SetItemsProcessed(state.iterations());
 }
 

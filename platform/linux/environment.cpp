@@ -1,16 +1,25 @@
 // The runtime library's environment: its own copy of the process environment, taken when the
-// library is loaded, with names matched without regard to ASCII letter case. One process-wide
-// recursive lock guards every lookup and change, and lets a caller hold it across a lookup
-// and the copying of its result; every change is mirrored to the process environment.
+// library is loaded, with one entry per name and names matched without regard to ASCII letter
+// case, as Windows holds a name once whatever its case. One process-wide lock guards every
+// lookup and change: a caller takes it shared (lockEnvironment) around a lookup and the copying
+// of its result, so lookups on many threads run side by side; putenv takes it alone.
+//
+// The copy is also what stands in for the operating system's process environment: a change
+// is never written to `environ`. setenv and unsetenv rewrite `environ` while the host's other
+// threads may read it (a process start or a getenv elsewhere then reads freed memory), and the
+// C library never frees the texts they replace. Children that the host starts therefore see
+// the environment the process was started with.
 #include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "linux/registry/thread_slot.h"
 #include "target.h"
 
 extern char** environ;
@@ -20,12 +29,61 @@ namespace {
 // Names and values of this many bytes or more are refused, as Windows refuses them.
 constexpr size_t kLengthLimit = 32767;
 
-struct Environment {
-    std::recursive_mutex lock;
-    // Entries "name=value"; a list, so that the text of one entry stays where it is while
-    // others are added or removed.
-    std::list<std::string> entries;
+// "name=value", and the length of the name, which no lookup has to measure again.
+struct Entry {
+    std::string text;
+    size_t nameLength;
 };
+
+// The calling thread's slot of the lock, the one the registry's split lock gives it too,
+// remembered where a shared library reaches it without a call.
+size_t ownSlot() {
+    static thread_local __attribute__((tls_model("initial-exec"))) size_t slotPlusOne = 0;
+    if (slotPlusOne == 0) slotPlusOne = duz_registry::threadSlot() + 1;
+    return slotPlusOne - 1;
+}
+
+// One lock split into per-thread reader slots, so that lookups on different threads write no
+// shared cache line; a change takes every slot, always in the same order.
+class SplitLock {
+public:
+    void lock_shared() { slots_[ownSlot()].lock.lock_shared(); }
+    void unlock_shared() { slots_[ownSlot()].lock.unlock_shared(); }
+    void lock() {
+        for (Slot& slot : slots_) slot.lock.lock();
+    }
+    void unlock() {
+        for (Slot& slot : slots_) slot.lock.unlock();
+    }
+
+private:
+    struct alignas(duz_registry::cacheLine) Slot {
+        std::shared_mutex lock;
+    };
+    Slot slots_[duz_registry::threadSlotCount];
+};
+
+struct Environment {
+    SplitLock lock;
+    // In the order they were added. No pointer into an entry is kept past the lock, so the
+    // texts may move when others are added or removed.
+    std::vector<Entry> entries;
+};
+
+std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+bool sameName(const Entry& entry, std::string_view name) {
+    return entry.nameLength == name.size() &&
+           strncasecmp(entry.text.data(), name.data(), name.size()) == 0;
+}
+
+std::vector<Entry>::iterator find(Environment& e, std::string_view name) {
+    for (auto it = e.entries.begin(); it != e.entries.end(); ++it)
+        if (sameName(*it, name)) return it;
+    return e.entries.end();
+}
+
+Entry entryOf(std::string_view text) { return Entry{std::string(text), nameOf(text).size()}; }
 
 // Made on first use, which the initializer below places at load time; never destroyed, since
 // calls may still come while the process exits.
@@ -33,8 +91,11 @@ Environment& environment() {
     static Environment* e = [] {
         auto* made = new Environment;
         try {
+            // Of a name given more than once in different case, the first entry is kept.
             for (char** entry = environ; entry && *entry; ++entry)
-                if (**entry != '=' && std::strchr(*entry, '=')) made->entries.emplace_back(*entry);
+                if (**entry != '=' && std::strchr(*entry, '=') &&
+                    find(*made, nameOf(*entry)) == made->entries.end())
+                    made->entries.push_back(entryOf(*entry));
         } catch (...) {
             // Out of memory at load: the copy holds what fitted.
         }
@@ -45,39 +106,33 @@ Environment& environment() {
 
 [[maybe_unused]] const bool copiedAtLoad = (environment(), true);
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string_view nameOf(const std::string& entry) {
-    return std::string_view(entry).substr(0, entry.find('='));
-}
-
-std::list<std::string>::iterator find(Environment& e, std::string_view name) {
-    for (auto it = e.entries.begin(); it != e.entries.end(); ++it)
-        if (sameName(nameOf(*it), name)) return it;
-    return e.entries.end();
-}
-
 }  // namespace
 
 namespace target {
 
-void lockEnvironment() { environment().lock.lock(); }
+void lockEnvironment() { environment().lock.lock_shared(); }
 
-void unlockEnvironment() { environment().lock.unlock(); }
+void unlockEnvironment() { environment().lock.unlock_shared(); }
 
-// The first entry that begins with the name, in any letter case, followed by "=".
+// The first entry that begins with the name, in any letter case, followed by "=". The caller
+// holds lockEnvironment across the call and its use of the result, which stays valid until
+// the lock is released.
 const char* getenv(const char* name) {
     if (!name) return nullptr;
     const size_t length = std::strlen(name);
     if (length >= kLengthLimit) return nullptr;
-    Environment& e = environment();
-    std::lock_guard<std::recursive_mutex> hold(e.lock);
-    for (const std::string& entry : e.entries)
-        if (entry.size() > length && entry[length] == '=' &&
-            strncasecmp(entry.c_str(), name, length) == 0)
-            return entry.c_str() + length + 1;
+    const std::vector<Entry>& entries = environment().entries;
+    if (!std::memchr(name, '=', length)) {
+        // The usual case: the whole name of an entry.
+        for (const Entry& entry : entries)
+            if (sameName(entry, std::string_view(name, length)))
+                return entry.text.c_str() + length + 1;
+        return nullptr;
+    }
+    for (const Entry& entry : entries)
+        if (entry.text.size() > length && entry.text[length] == '=' &&
+            strncasecmp(entry.text.c_str(), name, length) == 0)
+            return entry.text.c_str() + length + 1;
     return nullptr;
 }
 
@@ -92,21 +147,19 @@ int putenv(const char* text) {
     const std::string_view value = whole.substr(equals + 1);
     if (name.size() >= kLengthLimit || value.size() >= kLengthLimit) return -1;
     Environment& e = environment();
-    std::lock_guard<std::recursive_mutex> hold(e.lock);
+    std::unique_lock<SplitLock> hold(e.lock);
     try {
+        // The entry's text is replaced in place or freed, so memory does not grow with the
+        // number of changes.
         const auto match = find(e, name);
-        const std::string newName(name);
         if (match != e.entries.end()) {
-            const std::string oldName(nameOf(*match));
             if (value.empty())
                 e.entries.erase(match);
             else
-                *match = whole;
-            ::unsetenv(oldName.c_str());
+                *match = entryOf(whole);
         } else if (!value.empty()) {
-            e.entries.emplace_back(whole);
+            e.entries.push_back(entryOf(whole));
         }
-        if (!value.empty()) ::setenv(newName.c_str(), std::string(value).c_str(), 1);
     } catch (...) {
         return -1;
     }

@@ -1,7 +1,10 @@
 // The runtime's getenv and _putenv behind one process-wide lock of our own. getenv hands back a
 // pointer into the runtime's environment, which a concurrent _putenv may free, so a caller
-// that copies the value holds the lock (lockEnvironment) across the lookup and the copy; the
-// lock is recursive, so getenv and putenv take it too.
+// holds the lock (lockEnvironment) across the lookup and the copying of the value. Lookups
+// take the lock shared, so that they run side by side on many threads; _putenv takes it alone.
+// The lock is split into slots chosen by thread, each an SRW lock on a cache line of its own:
+// a lookup takes its thread's slot shared and so writes no line that lookups on other threads
+// write; _putenv takes every slot, always in the same order.
 #include <windows.h>
 
 #include <cstdlib>
@@ -15,29 +18,29 @@ namespace {
 // damaged.
 constexpr size_t kLengthLimit = 32767;
 
-CRITICAL_SECTION* environmentLock() {
-    static CRITICAL_SECTION* const lock = [] {
-        static CRITICAL_SECTION section;
-        InitializeCriticalSection(&section);
-        return &section;
-    }();
-    return lock;
-}
+constexpr DWORD kSlots = 16;
+
+struct alignas(64) Slot {
+    SRWLOCK lock = SRWLOCK_INIT;
+};
+
+Slot slots[kSlots];
+
+// Thread identifiers are multiples of 4.
+SRWLOCK* ownSlot() { return &slots[(GetCurrentThreadId() >> 2) % kSlots].lock; }
 
 }  // namespace
 
 namespace target {
 
-void lockEnvironment() { EnterCriticalSection(environmentLock()); }
+void lockEnvironment() { AcquireSRWLockShared(ownSlot()); }
 
-void unlockEnvironment() { LeaveCriticalSection(environmentLock()); }
+void unlockEnvironment() { ReleaseSRWLockShared(ownSlot()); }
 
+// The caller holds lockEnvironment across the call and its use of the result.
 const char* getenv(const char* name) {
     if (!name || std::strlen(name) >= kLengthLimit) return nullptr;
-    lockEnvironment();
-    const char* value = ::getenv(name);
-    unlockEnvironment();
-    return value;
+    return ::getenv(name);
 }
 
 // "name=value"; an empty name, a missing "=" or an overlong name or value changes nothing.
@@ -47,9 +50,9 @@ int putenv(const char* text) {
     if (!equals || equals == text || static_cast<size_t>(equals - text) >= kLengthLimit ||
         std::strlen(equals + 1) >= kLengthLimit)
         return -1;
-    lockEnvironment();
+    for (Slot& slot : slots) AcquireSRWLockExclusive(&slot.lock);
     const int result = ::_putenv(text);
-    unlockEnvironment();
+    for (Slot& slot : slots) ReleaseSRWLockExclusive(&slot.lock);
     return result;
 }
 

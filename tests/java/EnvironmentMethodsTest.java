@@ -2,11 +2,17 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
+import java.net.URISyntaxException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Locale;
 import java.util.Set;
 import java.util.UUID;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
@@ -98,12 +104,28 @@ class EnvironmentMethodsTest {
         assertEquals("Gr\u00fc\u00dfe \u20ac \ud83d\ude00", qeRaGeneralClassw32221.GetEnv(name + "_\u00c4"));
     }
 
+    /**
+     * On Linux the library never writes the process environment, which other threads of the
+     * host read without a lock of ours: a child started by the host sees the environment the
+     * JVM was started with, a variable the library set is not there and a variable it changed
+     * still has its start-up value.
+     */
     @Test
-    void aChangeReachesTheProcessEnvironmentThatChildrenInherit() throws Exception {
-        qeRaGeneralClassw32221.PutEnv(name, "inherited");
-        assertEquals("inherited\n", printenv(name));
-        qeRaGeneralClassw32221.PutEnv(name, "");
+    void aChildProcessSeesTheEnvironmentTheJvmWasStartedWith() throws Exception {
+        qeRaGeneralClassw32221.PutEnv(name, "not inherited");
+        assertEquals("not inherited", qeRaGeneralClassw32221.GetEnv(name));
         assertEquals("", printenv(name));
+
+        String home = System.getenv("HOME");
+        assertTrue(home != null && !home.isEmpty(), "the test runs with HOME set");
+        qeRaGeneralClassw32221.PutEnv("HOME", "/changed by the library");
+        try {
+            assertEquals("/changed by the library", qeRaGeneralClassw32221.GetEnv("HOME"));
+            assertEquals(home + "\n", printenv("HOME"));
+        } finally {
+            qeRaGeneralClassw32221.PutEnv("HOME", home);
+        }
+        qeRaGeneralClassw32221.PutEnv(name, "");
     }
 
     /** What a child process sees of a variable; Java hands it the live process environment. */
@@ -112,6 +134,84 @@ class EnvironmentMethodsTest {
         String seen = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
         assertTrue(child.waitFor(30, TimeUnit.SECONDS));
         return seen;
+    }
+
+    /**
+     * A process start hands the live process environment to the child while PutEnv runs on
+     * other threads; were PutEnv to rewrite it, starts would fail ("error=14, Bad address") or
+     * the child would get torn entries.
+     */
+    @Test
+    void processesStartedWhileOtherThreadsCallPutEnvAllStart() throws Exception {
+        int starters = 4;
+        int startsEach = 60;
+        AtomicBoolean startsDone = new AtomicBoolean();
+        AtomicInteger startersLeft = new AtomicInteger(starters);
+        String home = System.getenv("HOME");
+        try {
+            Concurrently.run(2 * starters, thread -> {
+                if (thread < starters) {
+                    try {
+                        for (int i = 0; i < startsEach; i++) {
+                            Process child = new ProcessBuilder("true").start();
+                            assertTrue(child.waitFor(30, TimeUnit.SECONDS));
+                            assertEquals(0, child.exitValue());
+                        }
+                    } finally {
+                        if (startersLeft.decrementAndGet() == 0) {
+                            startsDone.set(true);
+                        }
+                    }
+                } else {
+                    for (int i = 0; !startsDone.get(); i++) {
+                        String own = name + "_" + thread + "_" + i % 64;
+                        qeRaGeneralClassw32221.PutEnv(own, "v".repeat(1 + i % 300));
+                        if (i % 3 == 0) {
+                            qeRaGeneralClassw32221.PutEnv(own, "");
+                        }
+                        qeRaGeneralClassw32221.PutEnv("HOME", home + i);
+                    }
+                }
+            });
+        } finally {
+            qeRaGeneralClassw32221.PutEnv("HOME", home);
+            for (int thread = starters; thread < 2 * starters; thread++) {
+                for (int i = 0; i < 64; i++) {
+                    qeRaGeneralClassw32221.PutEnv(name + "_" + thread + "_" + i, "");
+                }
+            }
+        }
+    }
+
+    /**
+     * The copy keeps one entry per name, compared without letter case, as Windows does. A
+     * JVM started with a name under several spellings (which only Linux can give it) reads the
+     * first under every spelling, and a change or a removal reaches them all.
+     */
+    @Test
+    void aNameGivenInSeveralLetterCasesAtStartIsOneVariable() throws Exception {
+        List<String> spellings = List.of(name, name.toLowerCase(Locale.ROOT), "Duz" + name.substring(3).toLowerCase(Locale.ROOT));
+        List<String> command = new ArrayList<>(List.of(
+                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
+                "-Xcheck:jni",
+                "-Djava.library.path=" + System.getProperty("java.library.path"),
+                "-cp", jarOf(qeRaGeneralClassw32221.class) + ":" + jarOf(EnvironmentCaseProbe.class),
+                "EnvironmentCaseProbe"));
+        command.addAll(spellings);
+        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+        builder.environment().keySet().removeAll(List.of("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS"));
+        for (int i = 0; i < spellings.size(); i++) {
+            builder.environment().put(spellings.get(i), Integer.toString(i + 1));
+        }
+        Process probe = builder.start();
+        String output = new String(probe.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertTrue(probe.waitFor(120, TimeUnit.SECONDS), "the probe JVM did not finish");
+        assertEquals("ok\n", output);
+        assertEquals(0, probe.exitValue());
+    }
+
+    private static String jarOf(Class<?> type) throws URISyntaxException {
+        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
     }
 
     @Test

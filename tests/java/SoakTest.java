@@ -9,7 +9,8 @@ import java.util.List;
 import org.junit.jupiter.api.Test;
 
 /**
- * A million registry calls through the bridge, with the process's resident memory watched.
+ * A million registry calls and five million PutEnv calls through the bridge, with the process's
+ * resident memory watched.
  * The JVM's heap would grow into memory it has not touched yet as garbage piles up between
  * collections, so the test runs with a heap of fixed size that the JVM touches whole at start
  * (-Xms64m -Xmx64m -XX:+AlwaysPreTouch, set by the build for this test's JVM).
@@ -19,6 +20,9 @@ class SoakTest {
     private static final String LOCAL = HostileInputTest.LOCAL;
     private static final int CALLS = 1_000_000;
     private static final int WARM_UP_CALLS = 100_000;
+    private static final int PUT_ENV_CALLS = 5_000_000;
+    /** Enough for the JVM to have compiled the loop, whose compiler arenas otherwise show up. */
+    private static final int PUT_ENV_WARM_UP_CALLS = 500_000;
     /**
      * The growth allowed between the end of the warm-up and the end of the run: the JVM's own
      * native memory still moves a little (compiled code, collector and compiler arenas; well
@@ -40,6 +44,32 @@ class SoakTest {
         long atEnd = residentKiB();
         assertTrue(atEnd - afterWarmUp <= TOLERANCE_KIB,
                 () -> "resident memory grew from " + afterWarmUp + " KiB to " + atEnd + " KiB");
+    }
+
+    /**
+     * PutEnv with a new value every time, the way a long-running host might record a counter:
+     * each text replaced must be freed, where the C library's setenv keeps every one it
+     * replaced.
+     */
+    @Test
+    void fiveMillionPutEnvCallsWithNewValuesLeaveTheResidentMemoryWhereItWas() throws IOException {
+        List<String> names = List.of("DUZ_SOAK_A", "DUZ_SOAK_B", "DUZ_SOAK_C", "DUZ_SOAK_D");
+        putEnvSoak(names, 0, PUT_ENV_WARM_UP_CALLS);
+        long afterWarmUp = residentKiB();
+        putEnvSoak(names, PUT_ENV_WARM_UP_CALLS, PUT_ENV_CALLS);
+        long atEnd = residentKiB();
+        assertEquals("value " + (PUT_ENV_CALLS - 1), qeRaGeneralClassw32221.GetEnv(names.get((PUT_ENV_CALLS - 1) % 4)));
+        for (String name : names) {
+            qeRaGeneralClassw32221.PutEnv(name, "");
+        }
+        assertTrue(atEnd - afterWarmUp <= TOLERANCE_KIB,
+                () -> "resident memory grew from " + afterWarmUp + " KiB to " + atEnd + " KiB");
+    }
+
+    private static void putEnvSoak(List<String> names, int first, int last) {
+        for (int call = first; call < last; call++) {
+            qeRaGeneralClassw32221.PutEnv(names.get(call % names.size()), "value " + call);
+        }
     }
 
     /** Calls from first to last (exclusive): a write and a read of it, by turns over the keys. */

@@ -1,13 +1,20 @@
 // The runtime library's environment: its copy of the process environment, looked up and
-// changed under one lock, names in any letter case, every change reaching the process
-// environment too.
+// changed under one lock, names in any letter case. On Windows every change reaches the
+// process environment too; on Linux the process environment stays as the process was started.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "os.h"
 #include "process_environment.h"
@@ -25,6 +32,18 @@ std::optional<std::string> variable(const std::string& name) {
 
 int put(const std::string& text) { return os::putenv(text.c_str()); }
 
+// What the process environment, which child processes inherit, holds of a variable that was
+// not set when the process started, after a change gave it this value: the value on Windows;
+// on Linux, where the library never writes the process environment, still nothing.
+std::optional<std::string> processAfterChange(std::optional<std::string> changed) {
+#ifdef _WIN32
+    return changed;
+#else
+    (void)changed;
+    return std::nullopt;
+#endif
+}
+
 // Removes the variable when the test ends, whatever happened.
 struct Variable {
     std::string name;
@@ -41,13 +60,13 @@ TEST(Environment, AValueSetIsFoundUnderAnyLetterCase) {
     }
     ASSERT_EQ(put("DUZENVCASE=xyz"), 0);
     EXPECT_EQ(variable("DuzEnvCase"), "xyz");
-    EXPECT_EQ(processVariable("DUZENVCASE"), "xyz");
+    EXPECT_EQ(processVariable("DUZENVCASE"), processAfterChange("xyz"));
 }
 
 TEST(Environment, AnEmptyValueRemovesTheVariable) {
     Variable v("DuzEnvRemoved");
     ASSERT_EQ(put("DuzEnvRemoved=abc"), 0);
-    ASSERT_EQ(processVariable("DuzEnvRemoved"), "abc");
+    ASSERT_EQ(processVariable("DuzEnvRemoved"), processAfterChange("abc"));
     EXPECT_EQ(put("DUZENVREMOVED="), 0);
     EXPECT_EQ(variable("DuzEnvRemoved"), std::nullopt);
     EXPECT_EQ(processVariable("DuzEnvRemoved"), std::nullopt);
@@ -71,7 +90,7 @@ TEST(Environment, ANameEndsAtTheFirstEqualsSign) {
     Variable v("DuzEnvEquals");
     ASSERT_EQ(put("DuzEnvEquals=a=b"), 0);
     EXPECT_EQ(variable("DuzEnvEquals"), "a=b");
-    EXPECT_EQ(processVariable("DuzEnvEquals"), "a=b");
+    EXPECT_EQ(processVariable("DuzEnvEquals"), processAfterChange("a=b"));
 #ifdef _WIN32
     // Wine's msvcrt compares a name with the whole name of each entry, up to its first "=";
     // Windows' msvcrt and the Linux stand-in find the first entry that begins with the name
@@ -87,7 +106,7 @@ TEST(Environment, NamesAndValuesOf32767BytesAreRefused) {
     const std::string longest(32766, 'v');
     ASSERT_EQ(put("DuzEnvLong=" + longest), 0);
     EXPECT_EQ(variable("DuzEnvLong"), longest);
-    EXPECT_EQ(processVariable("DuzEnvLong"), longest);
+    EXPECT_TRUE(processVariable("DuzEnvLong") == processAfterChange(longest));
 
     EXPECT_EQ(put("DuzEnvLong=" + std::string(32767, 'w')), -1);
     EXPECT_EQ(variable("DuzEnvLong"), longest);
@@ -144,5 +163,69 @@ TEST(Environment, ManyThreadsSettingAndReadingAtOnceSeeWholeValues) {
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(lost.load(), 0);
 }
+
+#ifndef _WIN32
+// The host's other threads read `environ` without any lock of ours (a process start hands it
+// to the child, getenv walks it), so a change must leave it exactly as it was: the same array,
+// the same entries at the same addresses, the same texts. A change of a variable that the
+// process was started with, too, reaches only the copy.
+TEST(Environment, ChangesLeaveTheProcessEnvironmentAsItWasWhileOtherThreadsReadIt) {
+    ASSERT_NE(environ, nullptr);
+    ASSERT_NE(environ[0], nullptr) << "the test runs with an environment";
+    char** const array = environ;
+    std::vector<std::pair<const char*, std::string>> entries;
+    for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry, *entry);
+    // The first entry's variable is in the copy under that spelling, as the process got it.
+    const std::string launchName = entries[0].second.substr(0, entries[0].second.find('='));
+    const std::string launchValue = entries[0].second.substr(launchName.size() + 1);
+    ASSERT_FALSE(launchName.empty());
+    ASSERT_EQ(variable(launchName), launchValue);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> changedUnderReader{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                size_t bytes = 0;
+                for (char** entry = environ; *entry; ++entry) bytes += std::strlen(*entry);
+                const char* seen = ::getenv(launchName.c_str());
+                if (bytes == 0 || !seen || launchValue != seen) ++changedUnderReader;
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i) {
+                const std::string own = "DuzEnvForeign" + std::to_string(t) + "_" + std::to_string(i % 50);
+                put(own + "=" + std::to_string(i));
+                if (i % 3 == 0) put(own + "=");
+                if (t == 0) put(launchName + "=changed" + std::to_string(i));
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    done = true;
+    for (std::thread& reader : readers) reader.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 50; ++i) put("DuzEnvForeign" + std::to_string(t) + "_" + std::to_string(i) + "=");
+    EXPECT_EQ(variable(launchName), "changed1999");
+    put(launchName + "=" + launchValue);
+    EXPECT_EQ(variable(launchName), launchValue);
+
+    EXPECT_EQ(changedUnderReader.load(), 0);
+    EXPECT_EQ(environ, array);
+    size_t index = 0;
+    for (char** entry = environ; *entry; ++entry, ++index) {
+        ASSERT_LT(index, entries.size()) << "an entry was added";
+        SCOPED_TRACE(entries[index].second);
+        EXPECT_EQ(*entry, entries[index].first);
+        EXPECT_EQ(*entry, entries[index].second);
+    }
+    EXPECT_EQ(index, entries.size());
+    EXPECT_EQ(::getenv("DuzEnvForeign0_0"), nullptr);
+}
+#endif
 
 }  // namespace
