@@ -270,4 +270,14 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     EXPECT_EQ(expected, std::string("\xe9\x80 ? ?? \x82", 9) + '\0');
 }
 
+// A character whose best fit is a backslash would split the name in two: it becomes '?'.
+TEST_F(RegFileLoad, AKeyNameKeepsNoBackslashThatTheCodePageMadeOfAnotherCharacter) {
+    const std::vector<BYTE> file = utf16File(
+        u"Windows Registry Editor Version 5.00\r\n"
+        u"[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\A\uFE68B\uFF3CC]\r\n\"\uFF3C\"=\"\uFF3C\"\r\n");
+    ASSERT_TRUE(loadRegFileBytes("backslash.reg", file.data(), file.size()));
+    EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A?B?C", "\\")),
+              describe(ReadValue{REG_SZ, text("\\")}));
+}
+
 }  // namespace

@@ -111,6 +111,15 @@ std::string toAnsi(const char16_t* units, size_t count) {
     return ansi;
 }
 
+// A key name in the code page. A character whose best fit is a backslash (a small or
+// full-width one) becomes the default character instead, so that the name stays one name.
+std::string keyNameToAnsi(const char16_t* units, size_t count) {
+    std::string ansi = toAnsi(units, count);
+    for (size_t i = 0; i < count; ++i)
+        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(cp1252::kDefaultChar);
+    return ansi;
+}
+
 // The reading position in the decoded text. The text holds no zero character, so a zero
 // stands for its end.
 struct Scan {
@@ -257,7 +266,7 @@ bool takeKeyLine(Scan& s, bool* opensKey) {
         if (length == 0) return fail(s, "an empty key name in the key path");
         if (length > maxKeyNameLength)
             return fail(s, "a key name longer than 256 characters in the key path");
-        change.path.push_back(toAnsi(path.data() + from, length));
+        change.path.push_back(keyNameToAnsi(path.data() + from, length));
         from = next;
     }
     s.pos = close + 1;
