@@ -202,7 +202,9 @@ bool saveRegFile(const char* fileName) {
     size_t leftOut = 0;
     std::vector<BYTE> bytes;
     {
-        std::shared_lock<StoreLock> lock(storeLock());
+        // Alone rather than shared: a shared hold goes through the thread's slot, whose
+        // thread-local record is already gone when this runs at exit.
+        std::unique_lock<StoreLock> lock(storeLock());
         bytes = render(roots, &leftOut);
     }
     const std::string target = fileName;
