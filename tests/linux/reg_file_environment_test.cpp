@@ -97,6 +97,16 @@ TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNa
                       "Duz64Izu221: registry file " + missing +
                       ": cannot be read (No such file or directory); nothing loaded from it\n");
     }
+    // Threads that make the first registry call at once wait for one load.
+    const ChildRun threads = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
+                                      {"threads", "HKCU", kApp, "MaxRetries"});
+    EXPECT_EQ(threads.out, "4 09 00 00 00\n");
+    EXPECT_EQ(threads.err,
+              "Duz64Izu221: registry file " + bad +
+                  ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing "
+                  "loaded from it\n"
+                  "Duz64Izu221: registry file " + missing +
+                  ": cannot be read (No such file or directory); nothing loaded from it\n");
     const ChildRun machine = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
                                  {"return", "HKLM", kApp, "Edition"});
     EXPECT_EQ(machine.out, "1 50 72 6f 66 65 73 73 69 6f 6e 61 6c 00\n");

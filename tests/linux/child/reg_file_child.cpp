@@ -1,13 +1,15 @@
 // A process that uses the stand-in registry as an application would, for the tests of seeding
 // and saving through the environment:
-//   reg_file_child return|exit ROOT PATH NAME
+//   reg_file_child return|exit|threads ROOT PATH NAME
 // prints the value (its type, then its bytes in hex) to standard output, with its first
 // registry call, so after the files that DUZ64IZU221_REGISTRY names are loaded; then writes
 // "written" under HKEY_CURRENT_USER\Software\DuzRegFileChild, and ends by returning from main
-// or by calling exit from another thread.
+// or by calling exit from another thread. With "threads", eight threads make the first call
+// at once, and the value is printed when all read the same.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,30 +23,45 @@ HKEY rootNamed(const char* name) {
     return HKEY_CURRENT_USER;
 }
 
-void printValue(HKEY root, const char* path, const char* name) {
+std::string valueText(HKEY root, const char* path, const char* name) {
     HKEY key = nullptr;
-    if (target::RegOpenKeyExA(root, path, 0, KEY_READ, &key)) {
-        std::printf("no key\n");
-        return;
-    }
+    if (target::RegOpenKeyExA(root, path, 0, KEY_READ, &key)) return "no key\n";
+    std::string text;
     DWORD type = 0, size = 0;
     if (target::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size)) {
-        std::printf("no value\n");
+        text = "no value\n";
     } else {
         std::vector<BYTE> data(size + 1);
         target::RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
-        std::printf("%u", type);
-        for (DWORD i = 0; i < size; ++i) std::printf(" %02x", data[i]);
-        std::printf("\n");
+        text = std::to_string(type);
+        for (DWORD i = 0; i < size; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02x", data[i]);
+            text += hex;
+        }
+        text += "\n";
     }
     target::RegCloseKey(key);
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) return 2;
-    printValue(rootNamed(argv[2]), argv[3], argv[4]);
+    const HKEY root = rootNamed(argv[2]);
+    if (!std::strcmp(argv[1], "threads")) {
+        std::string texts[8];
+        std::vector<std::thread> threads;
+        for (std::string& text : texts)
+            threads.emplace_back([&text, root, argv] { text = valueText(root, argv[3], argv[4]); });
+        for (std::thread& thread : threads) thread.join();
+        for (const std::string& text : texts)
+            if (text != texts[0]) std::printf("the threads read different values\n");
+        std::fputs(texts[0].c_str(), stdout);
+    } else {
+        std::fputs(valueText(root, argv[3], argv[4]).c_str(), stdout);
+    }
     std::fflush(stdout);
     HKEY key = nullptr;
     if (target::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\DuzRegFileChild", 0, nullptr, 0,
