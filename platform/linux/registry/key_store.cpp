@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "reg_file.h"
+
 namespace duz_registry {
 
 namespace {
@@ -48,8 +50,14 @@ Store* makeStore() {
     return store;
 }
 
+// Loads the files that the environment names before anything else sees the store.
+Store* seeded(Store* store) {
+    seedStore(store->roots);
+    return store;
+}
+
 Store& store() {
-    static Store* s = makeStore();  // never destroyed: calls may come during process exit
+    static Store* s = seeded(makeStore());  // never destroyed: calls may come during process exit
     return *s;
 }
 

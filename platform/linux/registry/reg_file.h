@@ -1,0 +1,73 @@
+// Registry files in the export format of the Windows registry editor, to seed the stand-in
+// registry and to save it. "Windows Registry Editor Version 5.00" files are read as UTF-16LE
+// with its byte-order mark, or as UTF-8 with or without one; "REGEDIT4" files as code page
+// 1252. Text from a file reaches the store as the ANSI routines would deliver it on Windows:
+// Unicode names, strings and the UTF-16LE bytes of string-typed hex data (version 5)
+// converted to code page 1252, as Windows converts its UTF-16 store when asked through them.
+//
+// DUZ64IZU221_REGISTRY names files (separated by ':') that are loaded when the store is first
+// used; DUZ64IZU221_REGISTRY_SAVE names a file that the whole registry is written to, in the
+// version 5 format, when the process ends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "key_store.h"
+
+namespace duz_registry {
+
+// The keys of the predefined handles 0x80000000 to 0x80000006, in that order.
+constexpr int regFileRootCount = 7;
+
+// One change that a file makes, in the file's order. A key line creates its key; the value
+// changes that follow it apply to that key.
+struct RegFileChange {
+    enum Kind { createKey, deleteKey, setValue, deleteValue };
+    Kind kind = createKey;
+    int root = 0;                   // for the keys: the predefined handle's number - 0x80000000
+    std::vector<std::string> path;  // for the keys: the names below the root, in code page 1252
+    std::string name;               // for the values
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
+// Where a file is wrong: its line, counted from 1, and what is wrong there.
+struct RegFileProblem {
+    size_t line = 0;
+    std::string what;
+};
+
+// Reads the whole file: true with its changes, or false with the first problem (and changes
+// left empty). Never reads past the size given.
+bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* changes,
+                  RegFileProblem* problem);
+
+// Makes the changes to the tree under the roots. A deleted key goes with its whole tree, but
+// for the keys that predefined handles name and the keys that lead to them, which are only
+// emptied. Needs the store lock alone when the roots are the store's.
+void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots);
+
+// Parses the bytes and, when they are right, applies them to the store under its lock. When
+// they are wrong, loads nothing and writes one line naming the file, the line and the problem
+// to standard error. True when loaded.
+bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size);
+// The same for a file read from disk; one that cannot be read is reported the same way.
+bool loadRegFile(const char* fileName);
+
+// The registry under the roots in the version 5 format: UTF-16LE with its byte-order mark,
+// CRLF line ends, the roots in the registry editor's order, every key in the store's order of
+// names, hex data wrapped as the registry editor wraps it. Needs the store lock, shared at
+// least, when the roots are the store's.
+std::vector<BYTE> renderRegFile(Key* const* roots);
+// Writes the store's registry to the file, replacing it atomically: the text goes to a new
+// file beside it, which is then renamed over it. False, with a line to standard error, when
+// that fails.
+bool saveRegFile(const char* fileName);
+
+// Called once while the store is made, before anything else sees it: loads the files that
+// DUZ64IZU221_REGISTRY names into the roots, and when DUZ64IZU221_REGISTRY_SAVE names a file,
+// has the registry saved there at exit.
+void seedStore(Key* const* roots);
+
+}  // namespace duz_registry

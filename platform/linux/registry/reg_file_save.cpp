@@ -1,0 +1,235 @@
+// Writing the registry in the version 5 export format, laid out as the registry editor lays
+// out its exports, so that loading a saved file and saving again gives the same file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+#include "linux/codepage/cp1252.h"
+#include "reg_file.h"
+
+namespace duz_registry {
+
+namespace {
+
+// The roots in the order of the registry editor's tree. HKEY_CLASSES_ROOT and
+// HKEY_CURRENT_CONFIG lie in HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in HKEY_USERS; each is
+// written under its own name only.
+struct SavedRoot {
+    int root;
+    const char* name;
+};
+const SavedRoot kSavedRoots[] = {
+    {0, "HKEY_CLASSES_ROOT"}, {1, "HKEY_CURRENT_USER"}, {2, "HKEY_LOCAL_MACHINE"},
+    {3, "HKEY_USERS"},        {5, "HKEY_CURRENT_CONFIG"},
+};
+
+// The registry editor breaks a line of hex bytes once it reaches this many characters.
+constexpr size_t kHexLineBreak = 77;
+
+struct Writer {
+    Key* const* roots;
+    std::u16string text;
+    size_t leftOut = 0;  // keys and values whose names hold a line break
+};
+
+void put(Writer& w, const char* ascii) {
+    for (; *ascii; ++ascii) w.text.push_back(static_cast<char16_t>(*ascii));
+}
+
+// A name or string between quotes, with \ and " escaped.
+void putQuoted(Writer& w, const char* bytes, size_t size) {
+    w.text.push_back(u'"');
+    for (size_t i = 0; i < size; ++i) {
+        if (bytes[i] == '\\' || bytes[i] == '"') w.text.push_back(u'\\');
+        w.text.push_back(cp1252::toWide(static_cast<unsigned char>(bytes[i])));
+    }
+    w.text.push_back(u'"');
+}
+
+bool holdsLineBreak(const std::string& text) {
+    return text.find('\r') != std::string::npos || text.find('\n') != std::string::npos;
+}
+
+// String data that a quoted string gives back exactly: one zero byte, at its end, and no
+// line break.
+bool isPlainString(const std::vector<BYTE>& data) {
+    if (data.empty() || data.back() != 0) return false;
+    for (size_t i = 0; i + 1 < data.size(); ++i)
+        if (data[i] == 0 || data[i] == '\r' || data[i] == '\n') return false;
+    return true;
+}
+
+void putHex(Writer& w, DWORD type, const std::vector<BYTE>& data, size_t lineLength) {
+    char prefix[24];
+    if (type == REG_BINARY)
+        std::snprintf(prefix, sizeof prefix, "hex:");
+    else
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", type);
+    put(w, prefix);
+    lineLength += std::strlen(prefix);
+    // Version 5 files hold string-typed data as it lies in Windows' store: UTF-16LE.
+    std::vector<BYTE> bytes;
+    if (isStringType(type)) {
+        for (BYTE b : data) {
+            const char16_t unit = cp1252::toWide(b);
+            bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+            bytes.push_back(static_cast<BYTE>(unit >> 8));
+        }
+    } else {
+        bytes = data;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        put(w, digits);
+        if (i + 1 == bytes.size()) break;
+        put(w, ",");
+        lineLength += 3;
+        if (lineLength >= kHexLineBreak) {
+            put(w, "\\\r\n  ");
+            lineLength = 2;
+        }
+    }
+}
+
+void putValue(Writer& w, const std::string& name, const Value& value) {
+    const size_t start = w.text.size();
+    if (name.empty())
+        put(w, "@");
+    else
+        putQuoted(w, name.data(), name.size());
+    put(w, "=");
+    const size_t nameLength = w.text.size() - start;
+    if (value.type == REG_SZ && isPlainString(value.data)) {
+        putQuoted(w, reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1);
+    } else if (value.type == REG_DWORD && value.data.size() == 4) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x",
+                      value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
+                          static_cast<DWORD>(value.data[3]) << 24);
+        put(w, digits);
+    } else {
+        putHex(w, value.type, value.data, nameLength);
+    }
+    put(w, "\r\n");
+}
+
+bool isOtherRoot(const Writer& w, const Key* key) {
+    for (int i = 0; i < regFileRootCount; ++i)
+        if (w.roots[i] == key) return true;
+    return false;
+}
+
+void putKey(Writer& w, const Key& key, const std::u16string& path) {
+    put(w, "\r\n[");
+    w.text += path;
+    put(w, "]\r\n");
+    if (key.values) {
+        for (const auto& entry : *key.values) {
+            if (holdsLineBreak(entry.first)) {
+                ++w.leftOut;
+                continue;
+            }
+            putValue(w, entry.first, entry.second);
+        }
+    }
+    if (!key.subkeys) return;
+    for (const auto& entry : *key.subkeys) {
+        const Key& child = *entry.second;
+        if (isOtherRoot(w, &child)) continue;
+        if (holdsLineBreak(child.name)) {
+            ++w.leftOut;
+            continue;
+        }
+        std::u16string childPath = path;
+        childPath.push_back(u'\\');
+        for (char c : child.name) childPath.push_back(cp1252::toWide(static_cast<unsigned char>(c)));
+        putKey(w, child, childPath);
+    }
+}
+
+void report(const std::string& line) {
+    flockfile(stderr);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    funlockfile(stderr);
+}
+
+bool writeAll(int fd, const std::vector<BYTE>& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+std::vector<BYTE> render(Key* const* roots, size_t* leftOut) {
+    Writer w{roots, {}, 0};
+    put(w, "Windows Registry Editor Version 5.00\r\n");
+    for (const SavedRoot& saved : kSavedRoots) {
+        std::u16string path;
+        for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
+        putKey(w, *roots[saved.root], path);
+    }
+    put(w, "\r\n");
+    std::vector<BYTE> bytes{0xFF, 0xFE};
+    bytes.reserve(2 + 2 * w.text.size());
+    for (char16_t unit : w.text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    *leftOut = w.leftOut;
+    return bytes;
+}
+
+}  // namespace
+
+std::vector<BYTE> renderRegFile(Key* const* roots) {
+    size_t leftOut = 0;
+    return render(roots, &leftOut);
+}
+
+bool saveRegFile(const char* fileName) {
+    Key* roots[regFileRootCount];
+    for (int i = 0; i < regFileRootCount; ++i)
+        roots[i] = predefinedKey(reinterpret_cast<HKEY>(
+            reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
+    size_t leftOut = 0;
+    std::vector<BYTE> bytes;
+    {
+        // Alone rather than shared: a shared hold goes through the thread's slot, whose
+        // thread-local record is already gone when this runs at exit.
+        std::unique_lock<StoreLock> lock(storeLock());
+        bytes = render(roots, &leftOut);
+    }
+    const std::string target = fileName;
+    const std::string fresh = target + "." + std::to_string(::getpid()) + ".new";
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool saved = fd >= 0 && writeAll(fd, bytes);
+    int error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && saved) {
+        saved = false;
+        error = errno;
+    }
+    if (saved && ::rename(fresh.c_str(), target.c_str()) != 0) {
+        saved = false;
+        error = errno;
+    }
+    if (!saved) {
+        if (fd >= 0) ::unlink(fresh.c_str());
+        report("Duz64Izu221: registry file " + target + ": cannot be written (" +
+               std::strerror(error) + ")\n");
+        return false;
+    }
+    if (leftOut)
+        report("Duz64Izu221: registry file " + target + ": " + std::to_string(leftOut) +
+               " keys or values left out, whose names hold a line break\n");
+    return true;
+}
+
+}  // namespace duz_registry

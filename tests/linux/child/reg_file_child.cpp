@@ -1,0 +1,78 @@
+// A process that uses the stand-in registry as an application would, for the tests of seeding
+// and saving through the environment:
+//   reg_file_child return|exit|threads ROOT PATH NAME
+// prints the value (its type, then its bytes in hex) to standard output, with its first
+// registry call, so after the files that DUZ64IZU221_REGISTRY names are loaded; then writes
+// "written" under HKEY_CURRENT_USER\Software\DuzRegFileChild, and ends by returning from main
+// or by calling exit from another thread. With "threads", eight threads make the first call
+// at once, and the value is printed when all read the same.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "target.h"
+
+namespace {
+
+HKEY rootNamed(const char* name) {
+    if (!std::strcmp(name, "HKLM")) return HKEY_LOCAL_MACHINE;
+    if (!std::strcmp(name, "HKU")) return HKEY_USERS;
+    return HKEY_CURRENT_USER;
+}
+
+std::string valueText(HKEY root, const char* path, const char* name) {
+    HKEY key = nullptr;
+    if (target::RegOpenKeyExA(root, path, 0, KEY_READ, &key)) return "no key\n";
+    std::string text;
+    DWORD type = 0, size = 0;
+    if (target::RegQueryValueExA(key, name, nullptr, &type, nullptr, &size)) {
+        text = "no value\n";
+    } else {
+        std::vector<BYTE> data(size + 1);
+        target::RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
+        text = std::to_string(type);
+        for (DWORD i = 0; i < size; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02x", data[i]);
+            text += hex;
+        }
+        text += "\n";
+    }
+    target::RegCloseKey(key);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) return 2;
+    const HKEY root = rootNamed(argv[2]);
+    if (!std::strcmp(argv[1], "threads")) {
+        std::string texts[8];
+        std::vector<std::thread> threads;
+        for (std::string& text : texts)
+            threads.emplace_back([&text, root, argv] { text = valueText(root, argv[3], argv[4]); });
+        for (std::thread& thread : threads) thread.join();
+        for (const std::string& text : texts)
+            if (text != texts[0]) std::printf("the threads read different values\n");
+        std::fputs(texts[0].c_str(), stdout);
+    } else {
+        std::fputs(valueText(root, argv[3], argv[4]).c_str(), stdout);
+    }
+    std::fflush(stdout);
+    HKEY key = nullptr;
+    if (target::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\DuzRegFileChild", 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &key, nullptr))
+        return 3;
+    const char written[] = "by the child";
+    target::RegSetValueExA(key, "written", 0, REG_SZ, reinterpret_cast<const BYTE*>(written),
+                           sizeof written);
+    target::RegCloseKey(key);
+    if (!std::strcmp(argv[1], "exit")) {
+        std::thread([] { std::exit(0); }).join();
+    }
+    return 0;
+}

@@ -1,0 +1,156 @@
+// Seeding and saving through the environment, in processes of their own: the files that
+// DUZ64IZU221_REGISTRY names are loaded before the first registry call, bad ones are named on
+// standard error, and the registry is saved to DUZ64IZU221_REGISTRY_SAVE when the process ends.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reg_file_support.h"
+#include "scratch_directory.h"
+
+namespace {
+
+struct ChildRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs the child with only the variables given, its output and errors caught in files.
+ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string>& variables,
+             const std::vector<std::string>& args) {
+    const std::string out = scratch.path("child.out"), err = scratch.path("child.err");
+    std::vector<std::string> argStrings{DUZ_REG_FILE_CHILD};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = variables;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ChildRun run;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+void writeFile(const std::string& path, const std::vector<BYTE>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+const char kApp[] = "Software\\Example Corp\\Example App";
+
+TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNamed) {
+    ScratchDirectory scratch;
+    const std::string second = scratch.path("second.reg"), bad = scratch.path("bad.reg");
+    const std::string missing = scratch.path("missing.reg");
+    // A later file changes what an earlier one set; a bad file changes nothing.
+    writeFile(second, utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n"
+                                u"[HKEY_CURRENT_USER\\Software\\Example Corp\\Example App]\r\n"
+                                u"\"MaxRetries\"=dword:00000009\r\n"));
+    writeFile(bad, bytesOf("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Example Corp\\Example App]\r\n"
+                           "\"MaxRetries\"=dword:7\r\n\"Broken\"=\r\n"));
+    const std::string files = std::string(DUZ_EXAMPLE_REG) + ":" + bad + "::" + missing + ":" + second;
+    const struct {
+        const char* name;
+        const char* expected;
+    } reads[] = {
+        {"MaxRetries", "4 09 00 00 00\n"},
+        {"Greeting", "1 47 72 fc df 65 2c 20 93 66 72 69 65 6e 64 94 00\n"},  // "Grüße, “friend”"
+        {"DataDir", "2 25 41 50 50 44 41 54 41 25 5c 45 78 61 6d 70 6c 65 00\n"},
+        {"Obsolete", "no value\n"},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        const ChildRun run = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files}, {"return", "HKCU", kApp, r.name});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, r.expected);
+        EXPECT_EQ(run.err,
+                  "Duz64Izu221: registry file " + bad +
+                      ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing "
+                      "loaded from it\n"
+                      "Duz64Izu221: registry file " + missing +
+                      ": cannot be read (No such file or directory); nothing loaded from it\n");
+    }
+    // Threads that make the first registry call at once wait for one load.
+    const ChildRun threads = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
+                                      {"threads", "HKCU", kApp, "MaxRetries"});
+    EXPECT_EQ(threads.out, "4 09 00 00 00\n");
+    EXPECT_EQ(threads.err,
+              "Duz64Izu221: registry file " + bad +
+                  ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing "
+                  "loaded from it\n"
+                  "Duz64Izu221: registry file " + missing +
+                  ": cannot be read (No such file or directory); nothing loaded from it\n");
+    const ChildRun machine = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
+                                 {"return", "HKLM", kApp, "Edition"});
+    EXPECT_EQ(machine.out, "1 50 72 6f 66 65 73 73 69 6f 6e 61 6c 00\n");
+    const ChildRun unseeded = runChild(scratch, {}, {"return", "HKCU", kApp, "MaxRetries"});
+    EXPECT_EQ(unseeded.out, "no key\n");
+    EXPECT_EQ(unseeded.err, "");
+}
+
+// The save happens however the process ends normally; seeding from the saved file and saving
+// again gives the same file.
+TEST(RegFileEnvironment, TheRegistryIsSavedAtExitAndLoadsBackToTheSameFile) {
+    for (const char* ending : {"return", "exit"}) {
+        SCOPED_TRACE(ending);
+        ScratchDirectory scratch;
+        const std::string saved = scratch.path("saved.reg"), again = scratch.path("again.reg");
+        writeFile(saved, bytesOf("an old file, replaced whole"));
+        const ChildRun first = runChild(scratch,
+                                   {std::string("DUZ64IZU221_REGISTRY=") + DUZ_EXAMPLE_REG,
+                                    "DUZ64IZU221_REGISTRY_SAVE=" + saved},
+                                   {ending, "HKCU", kApp, "MaxRetries"});
+        EXPECT_EQ(first.status, 0);
+        EXPECT_EQ(first.err, "");
+        const std::string firstText = slurp(saved);
+        const std::string readable = fromUtf16File(std::vector<BYTE>(firstText.begin(), firstText.end()));
+        EXPECT_NE(readable.find("\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileChild]\r\n"
+                                "\"written\"=\"by the child\"\r\n"),
+                  std::string::npos)
+            << readable;
+        EXPECT_NE(readable.find("\"MaxRetries\"=dword:00000005\r\n"), std::string::npos);
+        EXPECT_NE(readable.find("\"Greeting\"=\"Grüße, “friend”\"\r\n"), std::string::npos);
+
+        const ChildRun second = runChild(scratch,
+                                    {"DUZ64IZU221_REGISTRY=" + saved, "DUZ64IZU221_REGISTRY_SAVE=" + again},
+                                    {ending, "HKCU", "Software\\DuzRegFileChild", "written"});
+        EXPECT_EQ(second.out, "1 62 79 20 74 68 65 20 63 68 69 6c 64 00\n");
+        EXPECT_EQ(second.err, "");
+        EXPECT_EQ(slurp(again), firstText);
+        size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 4u);  // the two saves and the child's output files, nothing else
+    }
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Saving the registry in the version 5 format: the registry editor's layout, and a round trip
+// that gives back the same file and the same values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "reg_file_support.h"
+#include "scratch_directory.h"
+#include "stderr_capture.h"
+#include "target.h"
+
+using namespace duz_registry;
+
+namespace {
+
+std::vector<BYTE> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<BYTE> range(int from, int to) {
+    std::vector<BYTE> bytes;
+    for (int b = from; b < to; ++b) bytes.push_back(static_cast<BYTE>(b));
+    return bytes;
+}
+
+void load(PrivateRegistry& registry, const std::string& text) {
+    std::vector<RegFileChange> changes;
+    RegFileProblem problem;
+    const std::vector<BYTE> bytes = utf8File(text, false);
+    ASSERT_TRUE(parseRegFile(bytes.data(), bytes.size(), &changes, &problem))
+        << problem.line << ": " << problem.what;
+    applyRegFile(changes, registry.roots);
+}
+
+TEST(RegFileSave, TheLayoutIsTheRegistryEditorsInUtf16WithCrLf) {
+    PrivateRegistry registry;
+    load(registry,
+         "Windows Registry Editor Version 5.00\n"
+         "[HKEY_CURRENT_USER\\Software\\App]\n"
+         "\"b\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,17,18,"
+         "19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,30,31,32,33,34\n"
+         "@=\"d \\\\ \\\" \xc3\xa9\"\n"
+         "\"Name\"=dword:0000ABCD\n"
+         "\"e\"=hex(2):25,00,58,00,25,00,00,00\n"
+         "\"m\"=hex(7):61,00,00,00,00,00\n"
+         "\"q\"=hex(b):01,00,00,00,00,00,00,00\n"
+         "\"s0\"=hex(1):\n"
+         "\"sz\"=hex(1):61,00,00,00,62,00,00,00\n"
+         "\"crlf\"=hex(1):61,00,0d,00,0a,00,00,00\n"
+         "\"short\"=hex(4):01,02\n"
+         "\"n\"=hex(0):\n"
+         "[HKEY_CLASSES_ROOT\\.txt]\n@=\"txtfile\"\n"
+         "[HKEY_LOCAL_MACHINE\\Software\\App]\n"
+         "[HKEY_CURRENT_CONFIG\\Cfg]\n");
+    const std::string expected =
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n[HKEY_CLASSES_ROOT]\r\n"
+        "\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n"
+        "\r\n[HKEY_CURRENT_USER]\r\n"
+        "\r\n[HKEY_CURRENT_USER\\Software]\r\n"
+        "\r\n[HKEY_CURRENT_USER\\Software\\App]\r\n"
+        "@=\"d \\\\ \\\" \xc3\xa9\"\r\n"
+        "\"b\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\r\n"
+        "  17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,\\\r\n"
+        "  30,31,32,33,34\r\n"
+        "\"crlf\"=hex(1):61,00,0d,00,0a,00,00,00\r\n"
+        "\"e\"=hex(2):25,00,58,00,25,00,00,00\r\n"
+        "\"m\"=hex(7):61,00,00,00,00,00\r\n"
+        "\"n\"=hex(0):\r\n"
+        "\"Name\"=dword:0000abcd\r\n"
+        "\"q\"=hex(b):01,00,00,00,00,00,00,00\r\n"
+        "\"s0\"=hex(1):\r\n"
+        "\"short\"=hex(4):01,02\r\n"
+        "\"sz\"=hex(1):61,00,00,00,62,00,00,00\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE]\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE\\Software\\App]\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE\\System]\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet]\r\n"
+        "\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles]\r\n"
+        "\r\n[HKEY_USERS]\r\n"
+        "\r\n[HKEY_USERS\\.Default]\r\n"
+        "\r\n[HKEY_CURRENT_CONFIG]\r\n"
+        "\r\n[HKEY_CURRENT_CONFIG\\Cfg]\r\n"
+        "\r\n";
+    const std::vector<BYTE> saved = renderRegFile(registry.roots);
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved[0], 0xFF);
+    EXPECT_EQ(saved[1], 0xFE);
+    EXPECT_EQ(fromUtf16File(saved), expected);
+}
+
+// Values as the ANSI routines store them: every byte of the code page, zero bytes inside
+// strings, line breaks, long data and names that need escapes.
+void setAwkwardValues(HKEY root, const std::string& path) {
+    setValue(root, path, "all bytes", REG_SZ, range(0, 256));
+    setValue(root, path, "all bytes, binary", REG_BINARY, range(0, 256));
+    setValue(root, path, "high bytes", REG_SZ, [] { auto b = range(0x20, 256); b.push_back(0); return b; }());
+    setValue(root, path, "expand", REG_EXPAND_SZ, range(0x7f, 0xa1));
+    setValue(root, path, "multi", REG_MULTI_SZ, bytesOf(std::string("a\0\x80\0\0", 5)));
+    setValue(root, path, "lines", REG_SZ, bytesOf(std::string("a\r\nb", 5)));
+    setValue(root, path, "empty sz", REG_SZ, {});
+    setValue(root, path, "three", REG_DWORD, range(1, 4));
+    setValue(root, path, "big type", 0x12345678, range(0, 3));
+    setValue(root, path, "q\"u\\o\xe9", REG_SZ, bytesOf(std::string("\"\\\x81\x9d", 5)));
+    setValue(root, path, "", REG_SZ, bytesOf(std::string("default", 8)));
+    setValue(root, path + "\\Sub]Key\\K\xe9y\x80", "v", REG_DWORD, range(9, 13));
+}
+
+TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
+    ScratchDirectory scratch;
+    const std::string path = "Software\\DuzRegFileRoundTrip";
+    setAwkwardValues(HKEY_CURRENT_USER, path);
+    setAwkwardValues(HKEY_LOCAL_MACHINE, path);
+    const char* const names[] = {"all bytes", "all bytes, binary", "high bytes", "expand", "multi",
+                                 "lines", "empty sz", "three", "big type", "q\"u\\o\xe9", ""};
+    std::vector<std::string> before;
+    for (const char* name : names) before.push_back(describe(readValue(HKEY_CURRENT_USER, path, name)));
+
+    const std::string first = scratch.path("first.reg"), second = scratch.path("second.reg");
+    ASSERT_TRUE(saveRegFile(first.c_str()));
+    const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileRoundTrip]\r\n"
+                             "[-HKEY_LOCAL_MACHINE\\Software\\DuzRegFileRoundTrip]\r\n";
+    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_FALSE(keyExists(HKEY_CURRENT_USER, path));
+    ASSERT_TRUE(loadRegFile(first.c_str()));
+    ASSERT_TRUE(saveRegFile(second.c_str()));
+
+    const std::vector<BYTE> a = readFile(first), b = readFile(second);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(fromUtf16File(a), fromUtf16File(b));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, path, names[i])), before[i]);
+        EXPECT_EQ(describe(readValue(HKEY_LOCAL_MACHINE, path, names[i])), before[i]);
+    }
+    EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, path + "\\Sub]Key\\K\xe9y\x80", "v")),
+              describe(ReadValue{REG_DWORD, range(9, 13)}));
+    // Nothing is left beside the file.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+}
+
+TEST(RegFileSave, NamesWithLineBreaksAreLeftOutAndCounted) {
+    ScratchDirectory scratch;
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks", "a\nb", REG_SZ, bytesOf(std::string("x", 2)));
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks\\c\rd", "v", REG_SZ, bytesOf(std::string("x", 2)));
+    const std::string file = scratch.path("breaks.reg");
+    StandardErrorCapture capture(scratch.path("stderr.txt"));
+    EXPECT_TRUE(saveRegFile(file.c_str()));
+    EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + file +
+                                    ": 2 keys or values left out, whose names hold a line break\n");
+    const std::string text = fromUtf16File(readFile(file));
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n\r\n"), std::string::npos);
+    const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n";
+    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+}
+
+TEST(RegFileSave, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
+    ScratchDirectory scratch;
+    const std::string inMissingFolder = scratch.path("missing") + "/saved.reg";
+    {
+        StandardErrorCapture capture(scratch.path("stderr.txt"));
+        EXPECT_FALSE(saveRegFile(inMissingFolder.c_str()));
+        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + inMissingFolder +
+                                        ": cannot be written (No such file or directory)\n");
+    }
+    const std::string overFolder = scratch.directory("folder.reg");
+    {
+        StandardErrorCapture capture(scratch.path("stderr2.txt"));
+        EXPECT_FALSE(saveRegFile(overFolder.c_str()));
+        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + overFolder +
+                                        ": cannot be written (Is a directory)\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(overFolder));
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);  // the folder and the two captures: no new file left behind
+}
+
+}  // namespace
