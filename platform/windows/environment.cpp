@@ -4,6 +4,7 @@
 // lock is recursive, so getenv and putenv take it too.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,22 +16,33 @@ namespace {
 // damaged.
 constexpr size_t kLengthLimit = 32767;
 
-CRITICAL_SECTION* environmentLock() {
-    static CRITICAL_SECTION* const lock = [] {
-        static CRITICAL_SECTION section;
-        InitializeCriticalSection(&section);
-        return &section;
-    }();
-    return lock;
-}
+// A slim reader/writer lock made recursive by its owner's thread id and depth. It is
+// initialised constantly and needs no teardown, so loading and unloading the library leaves
+// nothing behind: no C++ guard of a local static, which would bring in the threading runtime
+// and its thread-local-storage index that is never freed.
+SRWLOCK environmentLock = SRWLOCK_INIT;
+std::atomic<DWORD> lockOwner{0};  // 0: no thread holds the lock
+unsigned long lockDepth = 0;      // only the owner touches it
 
 }  // namespace
 
 namespace target {
 
-void lockEnvironment() { EnterCriticalSection(environmentLock()); }
+void lockEnvironment() {
+    const DWORD self = GetCurrentThreadId();
+    if (lockOwner.load(std::memory_order_relaxed) != self) {
+        AcquireSRWLockExclusive(&environmentLock);
+        lockOwner.store(self, std::memory_order_relaxed);
+    }
+    ++lockDepth;
+}
 
-void unlockEnvironment() { LeaveCriticalSection(environmentLock()); }
+void unlockEnvironment() {
+    if (--lockDepth == 0) {
+        lockOwner.store(0, std::memory_order_relaxed);
+        ReleaseSRWLockExclusive(&environmentLock);
+    }
+}
 
 const char* getenv(const char* name) {
     if (!name || std::strlen(name) >= kLengthLimit) return nullptr;
