@@ -14,6 +14,12 @@ case "$library" in
       case " $allowed " in *" $dll "*) ;; *) echo "unexpected import: $dll"; fail=1 ;; esac
     done
     echo "imports: $(echo $imports)"
+    # A thread-local-storage index taken by a DLL is not given back when it unloads, unless
+    # the DLL frees it itself; the C++ and threading runtimes never do.
+    if printf '%s\n' "$dump" | grep -qw TlsAlloc; then
+      echo "the DLL imports TlsAlloc: some runtime in it takes a thread-local-storage index"
+      fail=1
+    fi
     ;;
   *)
     exports=$("$tool" -D --defined-only "$library" | awk '{print $NF}' | sort)

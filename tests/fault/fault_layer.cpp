@@ -33,10 +33,12 @@ struct State {
     std::map<void*, size_t> blocks;
 };
 
-State& state() {
-    static State* s = new State;  // never destroyed: calls may come during process exit
-    return *s;
-}
+// Made when the library or program starts rather than on first use: the guard of a local
+// static would take the threading runtime's thread-local-storage index, which an unloaded DLL
+// never gives back. Never destroyed: calls may come during process exit.
+State* const theState = new State;
+
+State& state() { return *theState; }
 
 // Counts the call and tells whether a planned failure applies to it, with its code.
 bool planned(DuzOsCall call, LONG* code) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/registry/key_info.h"
+#include "class_text.h"
 #include "reg_file_support.h"
 #include "target.h"
 
@@ -183,17 +183,13 @@ TEST_F(RegFileLoad, KeysAreMadeWithoutClassAndDeletedKeysAreGone) {
     ASSERT_TRUE(loadRegFileBytes("keys.reg", bytesOf(file).data(), file.size()));
     EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A\\B"));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\Gone"));
+    EXPECT_EQ(keyClassText(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A"), "");
     HKEY key = nullptr;
     ASSERT_EQ(target::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A", 0, KEY_READ, &key), 0);
-    char keyClass[16] = "x";
-    DWORD classLength = sizeof keyClass;
-    DWORD subkeys = 0;
-    EXPECT_EQ(target::RegQueryInfoKeyA(key, keyClass, &classLength, nullptr, &subkeys, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
-              0);
-    EXPECT_STREQ(keyClass, "");
-    EXPECT_EQ(classLength, 0u);
-    EXPECT_EQ(subkeys, 1u);
+    char name[16] = {};
+    EXPECT_EQ(target::RegEnumKeyA(key, 0, name, sizeof name), 0);
+    EXPECT_STREQ(name, "B");
+    EXPECT_EQ(target::RegEnumKeyA(key, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(target::RegCloseKey(key), 0);
 }
 

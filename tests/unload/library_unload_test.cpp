@@ -1,0 +1,188 @@
+// A JVM unloads a native library with the class loader that loaded it, as an application
+// server does on every redeploy. Loading and unloading the library, with or without calls of
+// its methods in between, must leave the process as it found it: the next free slot of
+// thread-local storage stays where it was, or the process runs out of slots after a thousand
+// cycles or so.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge_library.h"
+#include "fake_jvm.h"
+#include "native_method_calls.h"
+#include "test_key.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <pthread.h>
+#endif
+
+namespace {
+
+constexpr int kCycles = 10000;
+
+#ifdef _WIN32
+using Module = HMODULE;
+std::string fileOf(const std::string& name) { return name + ".dll"; }
+Module load(const std::string& file) { return LoadLibraryA(file.c_str()); }
+void* find(Module module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(module, name));
+}
+bool unload(Module module) { return FreeLibrary(module) != 0; }
+bool stillLoaded(const std::string& file) { return GetModuleHandleA(file.c_str()) != nullptr; }
+// The index that the next TlsAlloc hands out.
+long nextFreeSlot() {
+    const DWORD index = TlsAlloc();
+    if (index != TLS_OUT_OF_INDEXES) TlsFree(index);
+    return static_cast<long>(index);
+}
+#else
+using Module = void*;
+std::string fileOf(const std::string& name) { return "./lib" + name + ".so"; }
+Module load(const std::string& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* find(Module module, const char* name) { return dlsym(module, name); }
+bool unload(Module module) { return dlclose(module) == 0; }
+bool stillLoaded(const std::string& file) {
+    Module module = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (module) dlclose(module);
+    return module != nullptr;
+}
+// The key that the next pthread_key_create hands out.
+long nextFreeSlot() {
+    pthread_key_t key;
+    if (pthread_key_create(&key, nullptr) != 0) return -1;
+    pthread_key_delete(key);
+    return static_cast<long>(key);
+}
+#endif
+
+template <typename Function>
+bool resolve(Module module, const char* name, Function* function) {
+    *function = reinterpret_cast<Function>(find(module, name));
+    return *function != nullptr;
+}
+
+// The native methods of the loaded library; false when one is missing.
+bool resolveMethods(Module module, BridgeLibrary* lib) {
+    bool all = true;
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegSetValue", &lib->RegSetValue);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegGetValue", &lib->RegGetValue);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_changeDir", &lib->changeDir);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_getPermissions", &lib->getPermissions);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_GetEnv", &lib->GetEnv);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_PutEnv", &lib->PutEnv);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_getWindowsDirectory",
+                   &lib->getWindowsDirectory);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_SendIniChangeMessage",
+                   &lib->SendIniChangeMessage);
+    return all;
+}
+
+// Calls every native method once with arguments it accepts; the first problem, or "".
+std::string callEachMethod(const BridgeLibrary& lib, const std::vector<NativeMethodCall>& methods) {
+    FakeJvm jvm;
+    for (const NativeMethodCall& method : methods) {
+        method.call(lib, jvm.env(), argumentsOf(jvm, method));
+        if (jvm.exceptionPending())
+            return std::string(method.method) + " raised " + jvm.pendingException().className;
+    }
+    lib.getWindowsDirectory(jvm.env(), nullptr);
+    lib.SendIniChangeMessage(jvm.env(), nullptr);
+    if (jvm.exceptionPending()) return "a method without arguments raised an exception";
+    if (jvm.heldStrings() != 0) return "strings taken from the JVM and not released";
+    if (!jvm.misuses().empty()) return "JNI misuse: " + jvm.misuses().front();
+    return "";
+}
+
+enum class Calls {
+    None,
+    // Every native method runs once on a thread that ends before the unload, as a JVM's
+    // threads end.
+    OnEndedThread,
+    // Every native method runs once on the thread that unloads the library, which lives on.
+    OnLivingThread,
+};
+
+struct UnloadCase {
+    const char* library;  // the file name without prefix and suffix
+    Calls calls;
+};
+
+const char* describe(Calls calls) {
+    switch (calls) {
+        case Calls::None: return " without calls";
+        case Calls::OnEndedThread: return " with calls on a thread that ends";
+        case Calls::OnLivingThread: return " with calls on the unloading thread";
+    }
+    return "";
+}
+
+#ifdef _WIN32
+constexpr bool kUnloadsWhileCallerLives = true;
+#else
+// glibc keeps a library loaded while a thread that ran it holds thread-local objects with
+// destructors, as the registry stand-in's per-thread slots are, and unloads it when the thread
+// ends; loading it again meanwhile reuses it.
+constexpr bool kUnloadsWhileCallerLives = false;
+#endif
+
+TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
+    // A library that a living thread keeps loaded stays so for the rest of the program, so
+    // those cases come last for each file.
+    const UnloadCase cases[] = {
+        {"Duz64Izu221", Calls::None},
+        {"Duz64Izu221", Calls::OnEndedThread},
+        {"Duz64Izu221", Calls::OnLivingThread},
+        // The fault-injecting build carries the same runtime, with locks of its own.
+        {"Duz64Izu221Fault", Calls::OnLivingThread},
+    };
+    TestKey key;
+    const std::vector<NativeMethodCall> methods =
+        nativeMethodCalls(std::u16string(key.path().begin(), key.path().end()) + u"\\Unload");
+    for (const UnloadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + describe(c.calls));
+        const std::string file = fileOf(c.library);
+        ASSERT_FALSE(stillLoaded(file)) << file << " is loaded before the test";
+        const bool mustUnload = c.calls != Calls::OnLivingThread || kUnloadsWhileCallerLives;
+        const long before = nextFreeSlot();
+        ASSERT_GE(before, 0);
+        std::string problem;
+        int cycles = 0;
+        while (cycles < kCycles) {
+            Module module = load(file);
+            if (!module) {
+                problem = "cannot load " + file;
+                break;
+            }
+            BridgeLibrary lib{};
+            if (!resolveMethods(module, &lib)) {
+                problem = file + " does not export every native method";
+            } else if (c.calls == Calls::OnEndedThread) {
+                std::thread caller([&] { problem = callEachMethod(lib, methods); });
+                caller.join();
+            } else if (c.calls == Calls::OnLivingThread) {
+                problem = callEachMethod(lib, methods);
+            }
+            if (!unload(module) && problem.empty()) problem = "cannot unload " + file;
+            if (problem.empty() && mustUnload && stillLoaded(file))
+                problem = file + " stays loaded";
+            if (!problem.empty()) break;
+            ++cycles;
+            // Checked on every cycle, so a leak ends the run before the slots run out and the
+            // runtime aborts the process.
+            const long next = nextFreeSlot();
+            if (next != before) {
+                problem = "the next free slot moved from " + std::to_string(before) + " to " +
+                          std::to_string(next);
+                break;
+            }
+        }
+        EXPECT_EQ(problem, "") << "after " << cycles << " cycles";
+    }
+}
+
+}  // namespace
