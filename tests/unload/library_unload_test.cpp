@@ -5,6 +5,7 @@
 // cycles or so.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +24,12 @@
 
 namespace {
 
-constexpr int kCycles = 10000;
+// 10000 unless DUZ_UNLOAD_CYCLES says otherwise: a sanitizer makes each load a hundred times
+// slower.
+int cycleCount() {
+    const char* given = std::getenv("DUZ_UNLOAD_CYCLES");
+    return given != nullptr ? std::atoi(given) : 10000;
+}
 
 #ifdef _WIN32
 using Module = HMODULE;
@@ -152,7 +158,8 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
         ASSERT_GE(before, 0);
         std::string problem;
         int cycles = 0;
-        while (cycles < kCycles) {
+        const int wanted = cycleCount();
+        while (cycles < wanted) {
             Module module = load(file);
             if (!module) {
                 problem = "cannot load " + file;
