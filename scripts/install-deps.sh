@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  openjdk-17-jdk-headless junit5 googletest unicode-data
+  openjdk-17-jdk-headless junit5 googletest unicode-data locales
   maven libmaven-install-plugin-java libmaven-resources-plugin-java libmaven-compiler-plugin-java
   libsurefire-java
   "$@"
@@ -19,3 +19,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# The locales the Windows tests run Wine in, one per ANSI code page: Wine takes the code page
+# and the charset of Unix file names from them.
+for locale in en_US ja_JP zh_CN ko_KR zh_TW; do
+  locale -a 2>/dev/null | grep -qix "$locale\.utf-\?8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every preset and runs every test of both targets: a short run
 # of each fuzzing target, then Linux (plain, with AddressSanitizer and UndefinedBehaviorSanitizer,
-# with ThreadSanitizer) and 64-bit Windows under wine64, whose tests include the comparison of
-# the Linux stand-in registry with Wine's.
+# with ThreadSanitizer) and 64-bit Windows under wine64, in each ANSI code page, whose tests
+# include the comparison of the Linux stand-in registry with Wine's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 source scripts/wine-prefix.sh
+duz_wine_code_page_prefixes
 status=0
 bash scripts/fuzz-short.sh || status=1
 for preset in linux asan tsan windows; do

@@ -1,7 +1,9 @@
 // GetEnv and PutEnv through the fake JVM.
+#include <cstdlib>
 #include <string>
 
 #include "bridge_test.h"
+#include "code_page.h"
 
 namespace {
 
@@ -31,11 +33,29 @@ TEST_F(EnvironmentMethodsTest, PutEnvSetsAndRemovesWhatGetEnvReads) {
 }
 
 // The modified UTF-8 bytes are handed on unchanged and come back unchanged, so text that is
-// not ASCII survives the round trip, U+0000 included.
+// not ASCII survives the round trip, U+0000 included. Windows keeps the environment in UTF-16:
+// the bytes come back as the ANSI code page turns them into characters and back, which keeps
+// these whole in 1252 and 936; in the other code pages the variable is set and removed, and
+// what GetEnv makes of the bytes that changed is not judged here.
 TEST_F(EnvironmentMethodsTest, NameAndValueCrossAsTheirModifiedUtf8Bytes) {
     const std::u16string name(u"DUZ_BRIDGE_\u00e9\0X", 14);
     const std::u16string value(u"\u00e9\u20ac\0\U0001F600", 6);
     put(name, value);
+#ifdef _WIN32
+    const std::string nameBytes = modifiedUtf8(name);
+    const std::string valueBytes = modifiedUtf8(value);
+    const std::string valueKept = toAnsi(fromAnsi(valueBytes));
+    if (toAnsi(fromAnsi(nameBytes)) != nameBytes || valueKept != valueBytes) {
+        // Set, and gone once removed; its exact bytes are what the code page makes of them.
+        const std::u16string stored = fromAnsi(nameBytes);
+        const std::wstring wideName(stored.begin(), stored.end());
+        wchar_t found[64] = {};
+        EXPECT_GT(GetEnvironmentVariableW(wideName.c_str(), found, 64), 0u);
+        put(name, u"");
+        EXPECT_EQ(GetEnvironmentVariableW(wideName.c_str(), found, 64), 0u);
+        return;
+    }
+#endif
     EXPECT_TRUE(get(name) == value);
     put(name, u"");
 }

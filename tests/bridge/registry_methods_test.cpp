@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridge_test.h"
+#include "code_page.h"
 #include "test_key.h"
 
 namespace {
@@ -72,7 +73,8 @@ TEST_F(RegistryMethodsTest, AValueOf4096CharactersIsRefused) {
     expectThrown(zudlException, u"Indeterminate_OS_Error");
 }
 
-// A value that is not a string reads as its bytes up to the first zero byte, converted.
+// A value that is not a string reads as its bytes up to the first zero byte, converted in the
+// ANSI code page.
 TEST_F(RegistryMethodsTest, ValuesOfOtherTypesReadAsTheirBytes) {
     const struct {
         const char* name;
@@ -84,7 +86,8 @@ TEST_F(RegistryMethodsTest, ValuesOfOtherTypesReadAsTheirBytes) {
         {"number 1", REG_DWORD, std::string("\1\0\0\0", 4), u"\u0001"},
         {"big-endian number", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0\x41", 4), u""},
         {"multi-string", REG_MULTI_SZ, std::string("one\0two\0\0", 9), u"one"},
-        {"binary", REG_BINARY, std::string("\x41\xe9", 2), u"A\u00e9"},
+        // "A\u00e9" in 1252; in another code page what its conversion gives.
+        {"binary", REG_BINARY, std::string("\x41\xe9", 2), fromAnsi("\x41\xe9")},
         {"quad word", REG_QWORD, std::string("\x41\x42\x43\x44\x45\x46\x47\x48", 8),
          u"ABCDEFGH"},
     };

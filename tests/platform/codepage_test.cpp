@@ -1,12 +1,15 @@
-// The code-page conversions: 1252 as the ANSI code page, exact for all its characters, with
-// the best-fit and default characters for the others, and UTF-8; with the Windows rules for
-// lengths, size queries and outputs that are too small.
+// The code-page conversions: 1252, exact for all its characters, with the best-fit and default
+// characters for the others, as the ANSI code page when the run is in 1252 and by number in
+// every run; the ANSI code page's own text; and UTF-8; with the Windows rules for lengths,
+// size queries and outputs that are too small.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "code_page.h"
 #include "os.h"
 
 namespace {
@@ -62,8 +65,35 @@ unsigned characterOf(unsigned byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : byte;
 }
 
+// Code page 1252 by number, and as CP_ACP when the run is in 1252.
+std::vector<UINT> codePages1252() {
+    if (ansiCodePage() == 1252) return {CP_ACP, 1252};
+    return {1252};
+}
+
+std::string pageName(UINT codePage) {
+    return codePage == CP_ACP ? "CP_ACP" : "code page " + std::to_string(codePage);
+}
+
+// The test command runs the Windows tests once per code page and says which in
+// DUZ_WINE_CODEPAGE; a locale or manifest that Wine did not take would leave the run in 1252.
+TEST(CodePage, TheRunIsInTheCodePageItAskedFor) {
+    const char* asked = std::getenv("DUZ_WINE_CODEPAGE");
+    if (!asked) GTEST_SKIP() << "no code page asked for";
+    EXPECT_EQ(ansiCodePage(), static_cast<UINT>(std::atoi(asked)));
+}
+
+TEST(CodePage, TheAnsiCodePagesOwnTextConvertsAsItsTableHasIt) {
+    const CodePageText& own = codePageText();
+    SCOPED_TRACE(own.language);
+    ASSERT_EQ(own.codePage, ansiCodePage());
+    const Wide text(own.text.begin(), own.text.end());
+    EXPECT_EQ(toAnsi(text), own.bytes);
+    EXPECT_TRUE(toWide(own.bytes) == text);
+}
+
 TEST(CodePage, EveryAnsiCharacterConvertsExactlyBothWays) {
-    for (UINT codePage : {UINT{CP_ACP}, UINT{1252}}) {
+    for (UINT codePage : codePages1252()) {
         for (unsigned byte = 0; byte < 256; ++byte) {
             SCOPED_TRACE("code page " + std::to_string(codePage) + ", byte " +
                          std::to_string(byte));
@@ -79,10 +109,13 @@ TEST(CodePage, EveryAnsiCharacterConvertsExactlyBothWays) {
 TEST(CodePage, AllAnsiCharactersRoundTripAsOneText) {
     std::string all;
     for (unsigned byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-    const Wide wide = toWide(all);
-    ASSERT_EQ(wide.size(), all.size());
-    EXPECT_EQ(static_cast<unsigned>(wide[0x80 - 1]), 0x20ACu);
-    EXPECT_EQ(toAnsi(wide), all);
+    for (UINT codePage : codePages1252()) {
+        SCOPED_TRACE(pageName(codePage));
+        const Wide wide = toWide(all, codePage);
+        ASSERT_EQ(wide.size(), all.size());
+        EXPECT_EQ(static_cast<unsigned>(wide[0x80 - 1]), 0x20ACu);
+        EXPECT_EQ(toAnsi(wide, codePage), all);
+    }
 }
 
 TEST(CodePage, OtherCharactersBecomeTheirBaseLetterOrTheDefaultCharacter) {
@@ -99,9 +132,11 @@ TEST(CodePage, OtherCharactersBecomeTheirBaseLetterOrTheDefaultCharacter) {
         {0x0080, "?"}, {0x009F, "?"},  // C1 controls that 1252 has no byte for
         {0x0391, "?"},                 // Greek capital alpha
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(unitName(c.unit));
-        EXPECT_EQ(toAnsi(units({c.unit})), c.ansi);
+    for (UINT codePage : codePages1252()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(pageName(codePage) + ", " + unitName(c.unit));
+            EXPECT_EQ(toAnsi(units({c.unit}), codePage), c.ansi);
+        }
     }
 }
 
@@ -116,38 +151,48 @@ TEST(CodePage, SurrogatesBecomeTheDefaultCharacterUnitByUnit) {
         {"a lone high surrogate", units({'a', 0xD800, 'b'}), "a?b"},
         {"a lone low surrogate", units({0xDC00}), "?"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(toAnsi(c.text), c.ansi);
+    for (UINT codePage : codePages1252()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(pageName(codePage) + ", " + c.name);
+            EXPECT_EQ(toAnsi(c.text, codePage), c.ansi);
+        }
     }
 }
 
 TEST(CodePage, AGivenDefaultCharacterReplacesWhatHasNoMappingAndIsReported) {
     const Wide text = units({0x4E2D, 0x0100, '?'});
-    char out[4] = {kGuard, kGuard, kGuard, kGuard};
-    BOOL usedDefault = 7;
-    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, text.data(), 3, out, 4, "#", &usedDefault), 3);
-    EXPECT_EQ(std::string(out, 4), std::string("#A?") + kGuard);
-    EXPECT_EQ(usedDefault, TRUE);
+    for (UINT codePage : codePages1252()) {
+        SCOPED_TRACE(pageName(codePage));
+        char out[4] = {kGuard, kGuard, kGuard, kGuard};
+        BOOL usedDefault = 7;
+        EXPECT_EQ(
+            os::WideCharToMultiByte(codePage, 0, text.data(), 3, out, 4, "#", &usedDefault), 3);
+        EXPECT_EQ(std::string(out, 4), std::string("#A?") + kGuard);
+        EXPECT_EQ(usedDefault, TRUE);
 
-    usedDefault = 7;
-    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, text.data() + 1, 2, out, 4, nullptr, &usedDefault),
-              2);
-    EXPECT_EQ(usedDefault, FALSE);
+        usedDefault = 7;
+        EXPECT_EQ(os::WideCharToMultiByte(codePage, 0, text.data() + 1, 2, out, 4, nullptr,
+                                          &usedDefault),
+                  2);
+        EXPECT_EQ(usedDefault, FALSE);
+    }
 }
 
 TEST(CodePage, MinusOneConvertsUpToAndWithTheTerminator) {
-    const WCHAR wide[] = {'a', static_cast<WCHAR>(0x20AC), 0, 'x'};
-    EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr), 3);
-    char ansi[5] = {kGuard, kGuard, kGuard, kGuard, kGuard};
-    ASSERT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, 5, nullptr, nullptr), 3);
-    EXPECT_EQ(std::string(ansi, 5), std::string("a\x80\0", 3) + kGuard + kGuard);
+    for (UINT codePage : codePages1252()) {
+        SCOPED_TRACE(pageName(codePage));
+        const WCHAR wide[] = {'a', static_cast<WCHAR>(0x20AC), 0, 'x'};
+        EXPECT_EQ(os::WideCharToMultiByte(codePage, 0, wide, -1, nullptr, 0, nullptr, nullptr), 3);
+        char ansi[5] = {kGuard, kGuard, kGuard, kGuard, kGuard};
+        ASSERT_EQ(os::WideCharToMultiByte(codePage, 0, wide, -1, ansi, 5, nullptr, nullptr), 3);
+        EXPECT_EQ(std::string(ansi, 5), std::string("a\x80\0", 3) + kGuard + kGuard);
 
-    const char bytes[] = "a\x80";
-    EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, -1, nullptr, 0), 3);
-    WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
-    ASSERT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, -1, back, 4), 3);
-    EXPECT_EQ(Wide(back, 4), units({'a', 0x20AC, 0, 0xbdbd}));
+        const char bytes[] = "a\x80";
+        EXPECT_EQ(os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, bytes, -1, nullptr, 0), 3);
+        WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
+        ASSERT_EQ(os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, bytes, -1, back, 4), 3);
+        EXPECT_EQ(Wide(back, 4), units({'a', 0x20AC, 0, 0xbdbd}));
+    }
 }
 
 TEST(CodePage, ASizeQueryWritesNothing) {
