@@ -13,14 +13,9 @@
 
 namespace {
 
-CRITICAL_SECTION* directoryLock() {
-    static CRITICAL_SECTION* const lock = [] {
-        static CRITICAL_SECTION section;
-        InitializeCriticalSection(&section);
-        return &section;
-    }();
-    return lock;
-}
+// Initialised constantly and needing no teardown, so it brings no runtime guard of a local
+// static (and with it no thread-local-storage index) into the DLL.
+SRWLOCK directoryLock = SRWLOCK_INIT;
 
 bool isLetter(WCHAR c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
@@ -78,9 +73,9 @@ namespace target {
 
 int chdir(const char* path) {
     if (!path) return -1;
-    EnterCriticalSection(directoryLock());
+    AcquireSRWLockExclusive(&directoryLock);
     const int result = changeDirectory(path);
-    LeaveCriticalSection(directoryLock());
+    ReleaseSRWLockExclusive(&directoryLock);
     return result;
 }
 
