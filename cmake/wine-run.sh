@@ -4,7 +4,11 @@
 set -u
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
-export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes the ANSI code page from the locale: DUZ_WINE_LANG picks another one (ja_JP.UTF-8
+# gives 932).
+unset LC_ALL LC_CTYPE
+export LANG=${DUZ_WINE_LANG:-C.UTF-8}
 if [ -n "${DUZ_WINEPREFIX:-}" ]; then
   export WINEPREFIX=$DUZ_WINEPREFIX
   exec "$wine" "$@"

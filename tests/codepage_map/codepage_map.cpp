@@ -1,0 +1,89 @@
+// Prints how the ANSI code page converts: every UTF-16 unit of the Basic Multilingual Plane to
+// bytes (with whether the default character was used), a surrogate pair, every byte alone and
+// every pair of bytes that starts with a byte of 0x80 or more and a sample of longer sequences
+// to UTF-16 units, each with its
+// byte-count query, in the ANSI code page or the one given as argument. The same source runs
+// on both targets, so the two maps can be compared.
+#include <cstdio>
+#include <cstdlib>
+
+#include "os.h"
+
+namespace {
+
+UINT codePage = CP_ACP;
+
+void printBytes(const char* bytes, int count) {
+    for (int i = 0; i < count; ++i) std::printf(" %02x", static_cast<unsigned char>(bytes[i]));
+}
+
+void printUnits(const WCHAR* units, int count) {
+    for (int i = 0; i < count; ++i) std::printf(" %04x", static_cast<unsigned>(units[i]));
+}
+
+void wideLine(const WCHAR* source, int length) {
+    char bytes[16];
+    BOOL usedDefault = FALSE;
+    const int needed =
+        os::WideCharToMultiByte(codePage, 0, source, length, nullptr, 0, nullptr, nullptr);
+    const int written =
+        os::WideCharToMultiByte(codePage, 0, source, length, bytes, sizeof bytes, nullptr, nullptr);
+    // The default-character flag is refused by UTF-8, which gives 0 then.
+    const int flagged = os::WideCharToMultiByte(codePage, 0, source, length, bytes + 8, 8, nullptr,
+                                                &usedDefault);
+    std::printf("w");
+    printUnits(source, length);
+    std::printf(" -> %d:", needed);
+    printBytes(bytes, written);
+    std::printf(" default=%d\n", flagged ? static_cast<int>(usedDefault) : -1);
+}
+
+void byteLine(const char* source, int length) {
+    WCHAR units[16];
+    const int needed = os::MultiByteToWideChar(codePage, 0, source, length, nullptr, 0);
+    const int written = os::MultiByteToWideChar(codePage, 0, source, length, units, 16);
+    std::printf("b");
+    printBytes(source, length);
+    std::printf(" -> %d:", needed);
+    printUnits(units, written);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) codePage = static_cast<UINT>(std::strtoul(argv[1], nullptr, 10));
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const WCHAR source = static_cast<WCHAR>(unit);
+        wideLine(&source, 1);
+    }
+    const WCHAR pair[2] = {0xd83d, 0xde00};
+    wideLine(pair, 2);
+    for (unsigned value = 0; value < 0x100; ++value) {
+        const char source = static_cast<char>(value);
+        byteLine(&source, 1);
+    }
+    for (unsigned lead = 0x80; lead < 0x100; ++lead)
+        for (unsigned trail = 0; trail < 0x100; ++trail) {
+            const char source[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            byteLine(source, 2);
+        }
+    // Three and four bytes from a sample that holds every kind of byte of a UTF-8 sequence.
+    const unsigned char sample[] = {0x00, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9f,
+                                    0xa0, 0xbf, 0xc0, 0xc3, 0xe1, 0xff};
+    const unsigned char leads[] = {0xc3, 0xe0, 0xe1, 0xed, 0xef, 0xf0, 0xf1, 0xf4};
+    for (unsigned char lead : leads)
+        for (unsigned char second : sample)
+            for (unsigned char third : sample) {
+                const char source[3] = {static_cast<char>(lead), static_cast<char>(second),
+                                        static_cast<char>(third)};
+                byteLine(source, 3);
+                if (lead < 0xe1) continue;
+                for (unsigned char fourth : sample) {
+                    const char longer[4] = {source[0], source[1], source[2],
+                                            static_cast<char>(fourth)};
+                    byteLine(longer, 4);
+                }
+            }
+    return 0;
+}
