@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "linux/codepage/unicode_tables.h"
+
 namespace codepage {
 
 namespace {
@@ -26,22 +28,32 @@ struct Page {
         unsigned char trails[2][2];
         char16_t firstUnit;
     } userAreas[3];
+    // Where the pairs that neither iconv nor a user-defined area gives a character get one from
+    // the private use area, in the order of their bytes, as Windows' table of 936 does; 0 for
+    // none.
+    char16_t leftoverFirst;
+    // Which units that the code page lacks Windows maps to the character they decompose to:
+    // those of Latin-1 (U+00C0 to "A"), the CJK compatibility ideographs up to U+FA2D.
+    bool latinBestFit, ideographBestFit;
 };
 
 constexpr Page kPages[] = {
     {932, "CP932", {{0x81, 0x9F}, {0xE0, 0xFC}}, 0x30FB,
      {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}},
-     {}},
+     {}, 0, true, false},
     {936, "CP936", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x20AC}, {0xFF, 0xF8F5}},
      {{0xAA, 0xAF, {{0xA1, 0xFE}, {0, 0}}, 0xE000},
       {0xF8, 0xFE, {{0xA1, 0xFE}, {0, 0}}, 0xE234},
-      {0xA1, 0xA7, {{0x40, 0x7E}, {0x80, 0xA0}}, 0xE4C6}}},
+      {0xA1, 0xA7, {{0x40, 0x7E}, {0x80, 0xA0}}, 0xE4C6}},
+     0xE766, false, true},
     {949, "CP949", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x0080}, {0xFF, 0xF8F7}},
-     {{0xC9, 0xC9, {{0xA1, 0xFE}, {0, 0}}, 0xE000}, {0xFE, 0xFE, {{0xA1, 0xFE}, {0, 0}}, 0xE05E}}},
+     {{0xC9, 0xC9, {{0xA1, 0xFE}, {0, 0}}, 0xE000}, {0xFE, 0xFE, {{0xA1, 0xFE}, {0, 0}}, 0xE05E}},
+     0, true, false},
     {950, "CP950", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x0080}, {0xFF, 0xF8F8}},
      {{0xFA, 0xFE, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xE000},
       {0x8E, 0xA0, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xE311},
-      {0x81, 0x8D, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xEEB8}}},
+      {0x81, 0x8D, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xEEB8}},
+     0, true, true},
 };
 
 // The private-use character of a pair in a user-defined area, or 0.
@@ -95,6 +107,7 @@ bool build(const Page& page, DoubleByteTable& table) {
         return false;
     }
     table.defaultUnit = page.defaultUnit;
+    char16_t leftover = page.leftoverFirst;
     for (unsigned byte = 0; byte < 256; ++byte) {
         table.lead[byte] = false;
         for (const auto& range : page.leadRanges)
@@ -113,6 +126,8 @@ bool build(const Page& page, DoubleByteTable& table) {
                 const char pair[2] = {in, static_cast<char>(trail)};
                 pairUnit = toUnit(toWide, pair, 2);
                 if (pairUnit == 0) pairUnit = userDefined(page, byte, trail);
+                if (pairUnit == 0 && leftover && trail >= 0x40 && trail != 0x7F && trail != 0xFF)
+                    pairUnit = leftover++;
             }
             table.pairs[byte][trail] = pairUnit ? pairUnit : page.defaultUnit;
         }
@@ -144,12 +159,21 @@ bool build(const Page& page, DoubleByteTable& table) {
         }
         for (unsigned trail = 1; trail < 256; ++trail) {
             const char16_t unit = table.pairs[byte][trail];
-            if (unit != page.defaultUnit && !table.fromWideExact[unit] &&
-                userDefined(page, byte, trail) == unit) {
+            if (unit >= 0xE000 && unit < 0xF900 && !table.fromWideExact[unit]) {
                 table.fromWide[unit] = static_cast<uint16_t>((byte << 8) | trail);
                 table.fromWideExact[unit] = true;
             }
         }
+    }
+    // A unit that the code page lacks falls back to the character it decomposes to, where
+    // Windows' table does so (not to a space: U+00A0 and the spacing accents give "?").
+    for (unsigned unit = 0; unit < 0x10000; ++unit) {
+        const char16_t base = kBaseCharacter[unit];
+        if (table.fromWideExact[unit] || !base || base == u' ' || !table.fromWideExact[base])
+            continue;
+        if ((page.latinBestFit && unit < 0x100) ||
+            (page.ideographBestFit && unit >= 0xF900 && unit < 0xFA2E))
+            table.fromWide[unit] = table.fromWide[base];
     }
     iconv_close(toWide);
     iconv_close(fromWide);
