@@ -6,6 +6,7 @@
 // on both targets, so the two maps can be compared.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "os.h"
 
@@ -49,6 +50,43 @@ void byteLine(const char* source, int length) {
     std::printf("\n");
 }
 
+// What the registry keeps of string data and names that end in a byte above 0x7F (a lone lead
+// byte in a double-byte code page), and of a lead byte before a zero byte, as read back.
+void registryLines() {
+    HKEY key = nullptr;
+    if (os::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Duz64Izu221CodepageMap", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    for (unsigned value = 0x80; value < 0x100; ++value) {
+        const char data[4] = {'a', static_cast<char>(value), 1, 0};
+        const char zeroAfter[5] = {'a', static_cast<char>(value), 0, 'b', 1};
+        for (const char* source : {data, zeroAfter}) {
+            os::RegSetValueExA(key, "v", 0, REG_BINARY, nullptr, 0);
+            os::RegSetValueExA(key, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>(source),
+                               source == data ? 2 : 4);
+            char out[16];
+            DWORD size = sizeof out;
+            const LONG status = os::RegQueryValueExA(key, "v", nullptr, nullptr,
+                                                     reinterpret_cast<BYTE*>(out), &size);
+            std::printf("r%s %02x -> %d:", source == data ? "" : "0", value, static_cast<int>(status));
+            printBytes(out, status == ERROR_SUCCESS ? static_cast<int>(size) : 0);
+            std::printf("\n");
+        }
+        const char name[3] = {'n', static_cast<char>(value), 0};
+        os::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(data), 4);
+        char found[16];
+        DWORD foundSize = sizeof found;
+        const LONG status = os::RegEnumValueA(key, 0, found, &foundSize, nullptr, nullptr,
+                                              nullptr, nullptr);
+        std::printf("n %02x -> %d:", value, static_cast<int>(status));
+        printBytes(found, status == ERROR_SUCCESS ? static_cast<int>(foundSize) : 0);
+        std::printf("\n");
+        os::RegDeleteValueA(key, name);
+    }
+    os::RegCloseKey(key);
+    os::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Duz64Izu221CodepageMap");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +123,6 @@ int main(int argc, char** argv) {
                     byteLine(longer, 4);
                 }
             }
+    registryLines();
     return 0;
 }

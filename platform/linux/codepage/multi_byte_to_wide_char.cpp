@@ -1,6 +1,7 @@
 // MultiByteToWideChar for the code pages of the stand-ins: 1252, the double-byte ones and UTF-8.
 #include "linux/codepage/conversion.h"
 #include "linux/codepage/cp1252.h"
+#include "linux/codepage/registry_text.h"
 
 namespace {
 
@@ -11,17 +12,19 @@ void fromAnsi(const unsigned char* source, size_t bytes, codepage::Output<char16
 // A lead byte takes the next byte as its trail unless the text ends there or the next byte is
 // 0; then it stands alone for the code page's default character, as on Windows. A pair that
 // the code page leaves undefined stands for that character too.
+// The kernel's conversion instead (registryToWide) takes any byte after a lead byte, 0 too, and
+// reads a lead byte that ends the text as U+0000.
 void fromDoubleByte(const codepage::DoubleByteTable& table, const unsigned char* source,
-                    size_t bytes, codepage::Output<char16_t>& out) {
+                    size_t bytes, codepage::Output<char16_t>& out, bool kernel = false) {
     for (size_t i = 0; i < bytes; ++i) {
         const unsigned char byte = source[i];
         if (!table.lead[byte]) {
             out.put(table.single[byte]);
-        } else if (i + 1 < bytes && source[i + 1] != 0) {
-            out.put(table.pairs[byte][source[i + 1]]);
+        } else if (i + 1 < bytes && (kernel || source[i + 1] != 0)) {
+            out.put(source[i + 1] ? table.pairs[byte][source[i + 1]] : table.defaultUnit);
             ++i;
         } else {
-            out.put(table.defaultUnit);
+            out.put(kernel ? u'\0' : table.defaultUnit);
         }
     }
 }
@@ -90,6 +93,23 @@ void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16
 }
 
 }  // namespace
+
+namespace codepage {
+
+size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t size) {
+    const Resolved page = resolve(CP_ACP);
+    const auto* source = reinterpret_cast<const unsigned char*>(text);
+    Output<char16_t> out{output, output ? size : 0};
+    if (page.charset == Charset::ansi)
+        fromAnsi(source, bytes, out);
+    else if (page.charset == Charset::doubleByte)
+        fromDoubleByte(*page.table, source, bytes, out, true);
+    else
+        fromUtf8(source, bytes, out);
+    return out.count;
+}
+
+}  // namespace codepage
 
 namespace target {
 
