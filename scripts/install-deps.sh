@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  openjdk-17-jdk-headless junit5 googletest unicode-data
+  openjdk-17-jdk-headless junit5 googletest unicode-data locales
   "$@"
 )
 missing=()
@@ -17,3 +17,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# Wine takes the ANSI code page and the charset of file names from the C library's locale, so
+# the tests in the code pages of Japan, China, Korea and Taiwan need those locales.
+for locale in ja_JP zh_CN ko_KR zh_TW; do
+  locale -a | grep -qx "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done

@@ -35,25 +35,31 @@ struct Page {
     // Which units that the code page lacks Windows maps to the character they decompose to:
     // those of Latin-1 (U+00C0 to "A"), the CJK compatibility ideographs up to U+FA2D.
     bool latinBestFit, ideographBestFit;
+    // Characters that two pairs stand for, where Windows converts back to the other pair than
+    // iconv does.
+    struct Preferred {
+        char16_t unit;
+        uint16_t pair;
+    } preferred[4];
 };
 
 constexpr Page kPages[] = {
     {932, "CP932", {{0x81, 0x9F}, {0xE0, 0xFC}}, 0x30FB,
      {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}},
-     {}, 0, true, false},
+     {}, 0, true, false, {}},
     {936, "CP936", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x20AC}, {0xFF, 0xF8F5}},
      {{0xAA, 0xAF, {{0xA1, 0xFE}, {0, 0}}, 0xE000},
       {0xF8, 0xFE, {{0xA1, 0xFE}, {0, 0}}, 0xE234},
       {0xA1, 0xA7, {{0x40, 0x7E}, {0x80, 0xA0}}, 0xE4C6}},
-     0xE766, false, true},
+     0xE766, false, true, {}},
     {949, "CP949", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x0080}, {0xFF, 0xF8F7}},
      {{0xC9, 0xC9, {{0xA1, 0xFE}, {0, 0}}, 0xE000}, {0xFE, 0xFE, {{0xA1, 0xFE}, {0, 0}}, 0xE05E}},
-     0, true, false},
+     0, true, false, {}},
     {950, "CP950", {{0x81, 0xFE}, {0, 0}}, u'?', {{0x80, 0x0080}, {0xFF, 0xF8F8}},
      {{0xFA, 0xFE, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xE000},
       {0x8E, 0xA0, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xE311},
       {0x81, 0x8D, {{0x40, 0x7E}, {0xA1, 0xFE}}, 0xEEB8}},
-     0, true, true},
+     0, true, true, {{0x2550, 0xF9F9}, {0x255E, 0xF9E9}, {0x2561, 0xF9EB}, {0x256A, 0xF9EA}}},
 };
 
 // The private-use character of a pair in a user-defined area, or 0.
@@ -165,6 +171,8 @@ bool build(const Page& page, DoubleByteTable& table) {
             }
         }
     }
+    for (const auto& preferred : page.preferred)
+        if (preferred.unit) table.fromWide[preferred.unit] = preferred.pair;
     // A unit that the code page lacks falls back to the character it decomposes to, where
     // Windows' table does so (not to a space: U+00A0 and the spacing accents give "?").
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
