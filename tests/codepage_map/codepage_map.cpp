@@ -6,7 +6,9 @@
 // on both targets, so the two maps can be compared.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "os.h"
 
@@ -87,6 +89,54 @@ void registryLines() {
     os::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Duz64Izu221CodepageMap");
 }
 
+std::string utf8(unsigned c) {
+    std::string out;
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+// Under UTF-8, how the registry folds and orders names: a key for each character of the
+// scripts that have cases, created in the order of their numbers (a name that folds to one
+// made before opens that key), then every key as enumerated.
+void foldLines() {
+    WCHAR unit = 0;
+    if (os::MultiByteToWideChar(CP_ACP, 0, "\xC3\xA9", 2, &unit, 1) != 1 || unit != 0xE9) return;
+    const char parent[] = "Software\\Duz64Izu221CodepageFold";
+    HKEY key = nullptr;
+    if (os::RegCreateKeyExA(HKEY_CURRENT_USER, parent, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const unsigned ranges[][2] = {{0xC0, 0x58F},    {0x10A0, 0x10FF}, {0x13A0, 0x13FF},
+                                  {0x1E00, 0x1FFF}, {0x2100, 0x2184}, {0x24B6, 0x24E9},
+                                  {0x2C00, 0x2D2F}, {0xA640, 0xA69F}, {0xA720, 0xA7FF},
+                                  {0xAB70, 0xABBF}, {0xFF21, 0xFF5A}};
+    for (const auto& range : ranges)
+        for (unsigned c = range[0]; c <= range[1]; ++c) {
+            HKEY child = nullptr;
+            if (os::RegCreateKeyExA(key, utf8(c).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                    &child, nullptr) == ERROR_SUCCESS)
+                os::RegCloseKey(child);
+        }
+    char name[16];
+    for (DWORD index = 0; os::RegEnumKeyA(key, index, name, sizeof name) == ERROR_SUCCESS;
+         ++index) {
+        std::printf("k %u:", static_cast<unsigned>(index));
+        printBytes(name, static_cast<int>(std::strlen(name)));
+        std::printf("\n");
+    }
+    while (os::RegEnumKeyA(key, 0, name, sizeof name) == ERROR_SUCCESS &&
+           os::RegDeleteKeyA(key, name) == ERROR_SUCCESS) {
+    }
+    os::RegCloseKey(key);
+    os::RegDeleteKeyA(HKEY_CURRENT_USER, parent);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,5 +174,6 @@ int main(int argc, char** argv) {
                 }
             }
     registryLines();
+    foldLines();
     return 0;
 }
