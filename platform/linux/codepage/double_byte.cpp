@@ -171,6 +171,19 @@ bool build(const Page& page, DoubleByteTable& table) {
             }
         }
     }
+    // Where iconv converts a unit beyond Latin-1 to bytes that stand for another character,
+    // Windows has no mapping (U+2014 and the wave dash in 932); for Latin-1 it has the same
+    // best fit as iconv (U+00A2 to the fullwidth cent sign).
+    for (unsigned unit = 0x100; unit < 0x10000; ++unit) {
+        const uint16_t code = table.fromWide[unit];
+        if (!table.fromWideExact[unit] || code < 0x80) continue;
+        const char16_t back =
+            code > 0xFF ? table.pairs[code >> 8][code & 0xFF] : table.single[code];
+        if (back != unit) {
+            table.fromWide[unit] = '?';
+            table.fromWideExact[unit] = false;
+        }
+    }
     for (const auto& preferred : page.preferred)
         if (preferred.unit) table.fromWide[preferred.unit] = preferred.pair;
     // A unit that the code page lacks falls back to the character it decomposes to, where
