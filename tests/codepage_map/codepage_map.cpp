@@ -70,7 +70,8 @@ void registryLines() {
             DWORD size = sizeof out;
             const LONG status = os::RegQueryValueExA(key, "v", nullptr, nullptr,
                                                      reinterpret_cast<BYTE*>(out), &size);
-            std::printf("r%s %02x -> %d:", source == data ? "" : "0", value, static_cast<int>(status));
+            std::printf("r%s %02x -> %d:", source == data ? "" : "0", value,
+                        static_cast<int>(status));
             printBytes(out, status == ERROR_SUCCESS ? static_cast<int>(size) : 0);
             std::printf("\n");
         }

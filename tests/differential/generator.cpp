@@ -122,8 +122,11 @@ std::string drawNameChar(Prng& prng) {
     if (prng.percent(85)) return std::string(1, NAME_ASCII[prng.below(sizeof NAME_ASCII - 1)]);
     const CodePageCharacters& cp = characters();
     const uint32_t r = prng.below(100);
-    if (r < 40 && !cp.cased.empty()) return cp.cased[prng.below(static_cast<uint32_t>(cp.cased.size()))];
-    if (r < 95 && !cp.all.empty()) return cp.all[prng.below(static_cast<uint32_t>(cp.all.size()))];
+    const auto pick = [&prng](const std::vector<std::string>& from) {
+        return from[prng.below(static_cast<uint32_t>(from.size()))];
+    };
+    if (r < 40 && !cp.cased.empty()) return pick(cp.cased);
+    if (r < 95 && !cp.all.empty()) return pick(cp.all);
     return std::string(1, static_cast<char>(prng.between(0x80, 0xFF)));
 }
 

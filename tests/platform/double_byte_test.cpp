@@ -4,8 +4,10 @@
 // cases run on both targets whatever the ANSI code page.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os.h"
@@ -37,6 +39,31 @@ Converted toBytes(UINT codePage, std::u16string text) {
                                           &usedDefault);
     EXPECT_EQ(needed, n);
     return {std::string(out, static_cast<size_t>(n > 0 ? n : 0)), usedDefault};
+}
+
+// The first conversions of a process in a code page come from many threads at once; each
+// gets the whole table (on Linux, taken from iconv at first use).
+TEST(DoubleByteConversion, FirstUseFromManyThreads) {
+    const UINT pages[] = {950, 949, 936, 932};
+    const std::u16string text = u"\u4e00\u00e9?";
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (const UINT page : pages) {
+                char bytes[16];
+                WCHAR back[16];
+                const auto* units = reinterpret_cast<LPCWCH>(text.data());
+                const int n = os::WideCharToMultiByte(page, 0, units, 3, bytes, sizeof bytes,
+                                                      nullptr, nullptr);
+                const int m = os::MultiByteToWideChar(page, 0, bytes, n, back, 16);
+                // The ideograph is in every one of them and reads back; the rest is "e?" or
+                // the letter itself.
+                if (n < 4 || m != 3 || back[0] != 0x4E00 || back[2] != u'?') ++failures;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 struct ToWideCase {
