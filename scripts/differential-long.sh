@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
 # The long differential run: builds the Linux and Windows presets, then runs the same seeded
 # sequences of registry operations against the Linux stand-in and, under wine64, against
-# Wine's registry, and compares the transcripts. Stops at the first seed whose transcripts
-# differ and shows the first differing lines; rerun that seed with a dump interval of 1
-# (build/linux/out/registry_differential <seed> <operations> 1) to find the operation where
-# the two part.
-#   scripts/differential-long.sh [first seed, 1000] [seeds, 20] [operations per seed, 20000]
+# Wine's registry, in every code page the stand-in has (1252, 932, 936, 949, 950 and 65001:
+# Wine's locale, or for UTF-8 the program whose manifest asks for it, and the same code page for
+# the Linux run through DUZ64IZU221_CODEPAGE), and compares the transcripts. Stops at the first
+# seed whose transcripts differ and shows the first differing lines; rerun that seed with a dump
+# interval of 1 (DUZ64IZU221_CODEPAGE=<page> build/linux/out/registry_differential <seed>
+# <operations> 1) to find the operation where the two part.
+#   scripts/differential-long.sh [first seed, 1000] [seeds, 5] [operations per seed, 20000]
+#                                [code pages, "1252 932 936 949 950 65001"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-first=${1:-1000} seeds=${2:-20} operations=${3:-20000}
+first=${1:-1000} seeds=${2:-5} operations=${3:-20000} pages=${4:-1252 932 936 949 950 65001}
+bash scripts/install-deps.sh >/dev/null
 for preset in linux windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target registry_differential
 done
+cmake --build --preset windows --target registry_differential_utf8
 source scripts/wine-prefix.sh
-for ((seed = first; seed < first + seeds; ++seed)); do
-  bash tests/differential/compare_transcripts.sh cmake/wine-run.sh \
-    build/windows/out/registry_differential.exe build/linux/out/registry_differential \
-    "$seed" "$operations"
+for page in $pages; do
+  program=build/windows/out/registry_differential.exe
+  case $page in
+    1252 | 932 | 936 | 949 | 950) ;;
+    65001) program=build/windows/out/registry_differential_utf8.exe ;;
+    *) echo "no such code page: $page"; exit 2 ;;
+  esac
+  echo "== code page $page"
+  for ((seed = first; seed < first + seeds; ++seed)); do
+    DUZ_WINE_CODEPAGE=$page DUZ64IZU221_CODEPAGE=$page \
+      bash tests/differential/compare_transcripts.sh cmake/wine-run.sh "$program" \
+      build/linux/out/registry_differential "$seed" "$operations"
+  done
 done

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the differential program of both targets with one seed and compares the transcripts;
 # on a difference, shows the first differing lines. Exits 77 (skipped) when the Linux program
-# has not been built.
+# has not been built. Wine takes its code page from DUZ_WINE_CODEPAGE (cmake/wine-run.sh: 1252
+# when unset) and the Linux program from DUZ64IZU221_CODEPAGE, 1252 when unset.
 #   compare_transcripts.sh <wine runner> <windows program> <linux program> <seed> <operations>
 set -u
+export DUZ64IZU221_CODEPAGE=${DUZ64IZU221_CODEPAGE:-1252}
 runner=$1 windows=$2 linux=$3 seed=$4 operations=$5
 if [ ! -x "$linux" ]; then
   echo "SKIPPED: $linux is not there; build the linux preset first (scripts/test.sh does)"

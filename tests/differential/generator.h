@@ -8,7 +8,8 @@
 #include "prng.h"
 
 // The names a run works with, drawn once from its seed, so that operations meet each other's
-// keys and values. Every use writes the ASCII letters in a new mixture of cases.
+// keys and values. They hold characters of the whole ANSI code page; every use writes their
+// letters in a new mixture of cases.
 struct NamePool {
     std::vector<std::string> keys;
     std::vector<std::string> values;
@@ -16,7 +17,8 @@ struct NamePool {
 
 NamePool drawNamePool(Prng& prng);
 
-// Writes each ASCII letter of the name in upper or lower case at random.
+// Writes letters of the name in the other case at random: ASCII ones, and those beyond ASCII
+// whose other case the code page has.
 std::string recase(Prng& prng, const std::string& name);
 
 // A path of zero to three key names below some key; the empty path names that key itself.

@@ -4,17 +4,28 @@
 
 #include <cstring>
 
+#include "linux/codepage/active_code_page.h"
+#include "linux/codepage/double_byte.h"
 #include "target.h"
 
 namespace codepage {
 
-enum class Charset { unknown, ansi, utf8 };
+enum class Charset { unknown, ansi, utf8, doubleByte };
 
-// CP_ACP and 1252 itself are code page 1252; CP_UTF8 is UTF-8.
-constexpr Charset charsetOf(UINT codePage) {
-    if (codePage == CP_ACP || codePage == 1252) return Charset::ansi;
-    if (codePage == CP_UTF8) return Charset::utf8;
-    return Charset::unknown;
+struct Resolved {
+    Charset charset;
+    const DoubleByteTable* table;  // for a double-byte code page
+};
+
+// CP_ACP is the process's ANSI code page; 1252 is the single-byte one, CP_UTF8 UTF-8, and
+// 932, 936, 949 and 950 the double-byte ones.
+inline Resolved resolve(UINT codePage) {
+    if (codePage == CP_ACP) codePage = activeCodePage();
+    if (codePage == 1252) return {Charset::ansi, nullptr};
+    if (codePage == CP_UTF8) return {Charset::utf8, nullptr};
+    if (const DoubleByteTable* table = doubleByteTable(codePage))
+        return {Charset::doubleByte, table};
+    return {Charset::unknown, nullptr};
 }
 
 // The source length in units; a negative length means zero-terminated, terminator included.

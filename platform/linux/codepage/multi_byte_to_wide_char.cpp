@@ -1,6 +1,7 @@
-// MultiByteToWideChar for code page 1252 (the ANSI code page) and UTF-8.
+// MultiByteToWideChar for the code pages of the stand-ins: 1252, the double-byte ones and UTF-8.
 #include "linux/codepage/conversion.h"
 #include "linux/codepage/cp1252.h"
+#include "linux/codepage/registry_text.h"
 
 namespace {
 
@@ -8,27 +9,69 @@ void fromAnsi(const unsigned char* source, size_t bytes, codepage::Output<char16
     for (size_t i = 0; i < bytes; ++i) out.put(cp1252::toWide(source[i]));
 }
 
-// The length of the sequence that a lead byte starts and the range its second byte must lie
-// in, which rules out overlong forms, surrogates and values above U+10FFFF; 0 for a byte
-// that cannot start one.
-struct Lead {
-    size_t length;
-    unsigned char secondLow, secondHigh;
-};
-
-Lead leadOf(unsigned char byte) {
-    if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-    if (byte == 0xE0) return {3, 0xA0, 0xBF};
-    if (byte == 0xED) return {3, 0x80, 0x9F};
-    if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-    if (byte == 0xF0) return {4, 0x90, 0xBF};
-    if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-    if (byte == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0};
+// A lead byte takes the next byte as its trail unless the text ends there or the next byte is
+// 0; then it stands alone for the code page's default character, as on Windows. A pair that
+// the code page leaves undefined stands for that character too.
+// The kernel's conversion instead (registryToWide) takes any byte after a lead byte, 0 too, and
+// reads a lead byte that ends the text as U+0000.
+void fromDoubleByte(const codepage::DoubleByteTable& table, const unsigned char* source,
+                    size_t bytes, codepage::Output<char16_t>& out, bool kernel = false) {
+    for (size_t i = 0; i < bytes; ++i) {
+        const unsigned char byte = source[i];
+        if (!table.lead[byte]) {
+            out.put(table.single[byte]);
+        } else if (i + 1 < bytes && (kernel || source[i + 1] != 0)) {
+            out.put(source[i + 1] ? table.pairs[byte][source[i + 1]] : table.defaultUnit);
+            ++i;
+        } else {
+            out.put(kernel ? u'\0' : table.defaultUnit);
+        }
+    }
 }
 
-// Each ill-formed part (a byte that starts nothing, or the longest start of a sequence that
-// breaks off) becomes one U+FFFD, as Windows does.
+// The number of continuation bytes that a byte above 0x7F announces: 1 for 0xC2 to 0xDF, 2 for
+// 0xE0 to 0xEF, 3 for 0xF0 to 0xF4, 0 for any other.
+size_t continuationsOf(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) return 1;
+    if (byte >= 0xE0 && byte <= 0xEF) return 2;
+    if (byte >= 0xF0 && byte <= 0xF4) return 3;
+    return 0;
+}
+
+// One character from the lead byte at source[i], as Wine decodes it: a sequence that the text
+// ends before it is complete takes the rest of the text; otherwise the bytes are taken while
+// they continue a well-formed sequence (no overlong form, surrogate or value above U+10FFFF),
+// and an ill-formed start gives ~0 for U+FFFD.
+char32_t decodeUtf8(const unsigned char* source, size_t bytes, size_t& i) {
+    const unsigned char lead = source[i++];
+    const size_t length = continuationsOf(lead);
+    if (length == 0) return ~char32_t{0};
+    if (bytes - i < length) {
+        i = bytes;
+        return ~char32_t{0};
+    }
+    char32_t c = lead & (0x3Fu >> length);
+    for (size_t k = 0; k < length; ++k) {
+        const unsigned bits = source[i] ^ 0x80u;
+        if (bits >= 0x40) return ~char32_t{0};
+        c = (c << 6) | bits;
+        const size_t left = length - k - 1;  // continuation bytes still to come
+        if (left == 2 && c < 0x10) {
+            ++i;
+            return ~char32_t{0};
+        }
+        if (left == 1) {
+            if (c >= (0x110000 >> 6)) return ~char32_t{0};
+            ++i;
+            if (c < 0x20 || (c >= (0xD800 >> 6) && c <= (0xDFFF >> 6))) return ~char32_t{0};
+            continue;
+        }
+        ++i;
+    }
+    return c;
+}
+
+// Each ill-formed part becomes one U+FFFD.
 void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16_t>& out) {
     size_t i = 0;
     while (i < bytes) {
@@ -36,23 +79,8 @@ void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16
             out.put(source[i++]);
             continue;
         }
-        const Lead lead = leadOf(source[i]);
-        if (lead.length == 0) {
-            out.put(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t c = source[i] & (0xFFu >> (lead.length + 1));
-        size_t taken = 1;
-        for (; taken < lead.length && i + taken < bytes; ++taken) {
-            const unsigned char next = source[i + taken];
-            const unsigned char low = taken == 1 ? lead.secondLow : 0x80;
-            const unsigned char high = taken == 1 ? lead.secondHigh : 0xBF;
-            if (next < low || next > high) break;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        i += taken;
-        if (taken < lead.length) {
+        const char32_t c = decodeUtf8(source, bytes, i);
+        if (c >= 0x110000) {
             out.put(u'\uFFFD');
         } else if (c >= 0x10000) {
             const char16_t pair[2] = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
@@ -66,20 +94,39 @@ void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16
 
 }  // namespace
 
+namespace codepage {
+
+size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t size) {
+    const Resolved page = resolve(CP_ACP);
+    const auto* source = reinterpret_cast<const unsigned char*>(text);
+    Output<char16_t> out{output, output ? size : 0};
+    if (page.charset == Charset::ansi)
+        fromAnsi(source, bytes, out);
+    else if (page.charset == Charset::doubleByte)
+        fromDoubleByte(*page.table, source, bytes, out, true);
+    else
+        fromUtf8(source, bytes, out);
+    return out.count;
+}
+
+}  // namespace codepage
+
 namespace target {
 
-// MB_PRECOMPOSED is the only flag; 1252 and UTF-8 have nothing to compose.
+// MB_PRECOMPOSED is the only flag; these code pages have nothing to compose.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR output,
                         int outputLength) {
-    const codepage::Charset charset = codepage::charsetOf(codePage);
-    if (charset == codepage::Charset::unknown || (flags & ~DWORD{MB_PRECOMPOSED}) != 0 ||
+    const codepage::Resolved page = codepage::resolve(codePage);
+    if (page.charset == codepage::Charset::unknown || (flags & ~DWORD{MB_PRECOMPOSED}) != 0 ||
         !codepage::argumentsValid(source, sourceLength, output, outputLength))
         return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(source);
     const size_t length = codepage::sourceUnits(bytes, sourceLength);
     codepage::Output<char16_t> out{output, static_cast<size_t>(outputLength)};
-    if (charset == codepage::Charset::ansi)
+    if (page.charset == codepage::Charset::ansi)
         fromAnsi(bytes, length, out);
+    else if (page.charset == codepage::Charset::doubleByte)
+        fromDoubleByte(*page.table, bytes, length, out);
     else
         fromUtf8(bytes, length, out);
     return out.result();

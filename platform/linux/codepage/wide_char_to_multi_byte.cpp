@@ -1,4 +1,4 @@
-// WideCharToMultiByte for code page 1252 (the ANSI code page) and UTF-8.
+// WideCharToMultiByte for the code pages of the stand-ins: 1252, the double-byte ones and UTF-8.
 #include "linux/codepage/conversion.h"
 #include "linux/codepage/cp1252.h"
 
@@ -24,8 +24,37 @@ void toAnsi(const char16_t* source, size_t units, codepage::Output<char>& out, L
     if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
 }
 
-// A lone surrogate becomes U+FFFD.
-void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out) {
+// Each unit on its own, as for 1252: its byte or pair of bytes, or "?" (or the caller's
+// default character, one byte or a lead and trail byte) for a unit the code page lacks.
+void toDoubleByte(const codepage::DoubleByteTable& table, const char16_t* source, size_t units,
+                  codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
+    bool defaulted = false;
+    for (size_t i = 0; i < units; ++i) {
+        uint16_t code = table.fromWide[source[i]];
+        if (code == '?' && source[i] != u'?') {
+            defaulted = true;
+            if (defaultChar) {
+                const auto first = static_cast<unsigned char>(defaultChar[0]);
+                code = table.lead[first] && defaultChar[1]
+                           ? static_cast<uint16_t>(
+                                 (first << 8) | static_cast<unsigned char>(defaultChar[1]))
+                           : first;
+            }
+        }
+        if (code > 0xFF) {
+            const char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+            out.put(pair, 2);
+        } else {
+            out.put(static_cast<char>(code));
+        }
+    }
+    if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
+}
+
+// A lone surrogate becomes U+FFFD, which Wine counts as a use of the default character.
+void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out,
+            LPBOOL usedDefault) {
+    bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         char32_t c = source[i];
         if (isHighSurrogate(source[i]) && i + 1 < units && isLowSurrogate(source[i + 1])) {
@@ -33,6 +62,7 @@ void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out) {
             ++i;
         } else if (isSurrogate(source[i])) {
             c = 0xFFFD;
+            defaulted = true;
         }
         char bytes[4];
         size_t n;
@@ -57,6 +87,7 @@ void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out) {
         }
         out.put(bytes, n);
     }
+    if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -65,16 +96,18 @@ namespace target {
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR output,
                         int outputLength, LPCCH defaultChar, LPBOOL usedDefault) {
-    const codepage::Charset charset = codepage::charsetOf(codePage);
-    if (charset == codepage::Charset::unknown || flags != 0 ||
+    const codepage::Resolved page = codepage::resolve(codePage);
+    if (page.charset == codepage::Charset::unknown || flags != 0 ||
         !codepage::argumentsValid(source, sourceLength, output, outputLength))
         return 0;
     const size_t units = codepage::sourceUnits(source, sourceLength);
     codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
-    if (charset == codepage::Charset::ansi)
+    if (page.charset == codepage::Charset::ansi)
         toAnsi(source, units, out, defaultChar, usedDefault);
+    else if (page.charset == codepage::Charset::doubleByte)
+        toDoubleByte(*page.table, source, units, out, defaultChar, usedDefault);
     else
-        toUtf8(source, units, out);
+        toUtf8(source, units, out, usedDefault);
     return out.result();
 }
 

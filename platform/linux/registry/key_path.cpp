@@ -12,7 +12,7 @@ constexpr size_t convertedPathLength = 260;
 
 LONG checkPathLength(LPCSTR path) {
     if (!isConvertible(path)) return ERROR_INVALID_PARAMETER;
-    if (path && std::strlen(path) > convertedPathLength) return ERROR_MORE_DATA;
+    if (textUnits(path) > convertedPathLength) return ERROR_MORE_DATA;
     return ERROR_SUCCESS;
 }
 
@@ -20,6 +20,20 @@ LONG splitPath(LPCSTR path, std::vector<std::string>* names) {
     names->clear();
     if (!path) return ERROR_SUCCESS;
     if (path[0] == '\\') return ERROR_BAD_PATHNAME;
+    const size_t bytes = std::strlen(path);
+    if (!convertsByteForByte(path, bytes)) {
+        // Wine splits the path once converted: a trail byte 0x5C of a double-byte character
+        // is no separator, and each name reads back as converted.
+        const std::u16string units = toUnits(path, bytes);
+        for (size_t start = 0; start < units.size();) {
+            size_t end = units.find(u'\\', start);
+            if (end == std::u16string::npos) end = units.size();
+            if (end - start > maxKeyNameLength) return ERROR_INVALID_PARAMETER;
+            if (end > start) names->push_back(fromUnits(units.data() + start, end - start));
+            start = end + 1;
+        }
+        return ERROR_SUCCESS;
+    }
     for (const char* p = path; *p;) {
         const char* end = std::strchr(p, '\\');
         const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);

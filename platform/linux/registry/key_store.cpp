@@ -2,16 +2,12 @@
 
 #include <initializer_list>
 
+#include "name_fold.h"
 #include "reg_file.h"
 
 namespace duz_registry {
 
 namespace {
-
-unsigned char folded(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
 
 // The predefined handles, in the order of their numbers from 0x80000000 on, and the keys
 // they name.
@@ -64,13 +60,7 @@ Store& store() {
 }  // namespace
 
 bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = folded(a[i]);
-        const unsigned char y = folded(b[i]);
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
+    return compareNames(a, b) < 0;
 }
 
 StoreLock& storeLock() { return store().lock; }
@@ -96,11 +86,11 @@ const Value* findValue(const Key& key, const std::string& name) {
 
 Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
     auto child = std::make_shared<Key>();
-    child->name = name;
+    child->name = storedName(name);
     child->keyClass = keyClass;
     child->parent = &key;
     if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
-    key.subkeys->insert(std::make_pair(name, child));
+    key.subkeys->insert(std::make_pair(child->name, child));
     return child.get();
 }
 

@@ -1,6 +1,6 @@
 // The in-memory registry that stands in for the Windows one on Linux: one tree of keys per
-// process. Every key keeps its subkeys and values in order-statistics trees sorted without
-// regard to ASCII letter case, so lookup, insertion, deletion and enumeration by index all
+// process. Every key keeps its subkeys and values in order-statistics trees sorted as Wine
+// sorts names (name_fold.h), so lookup, insertion, deletion and enumeration by index all
 // take logarithmic time. One reader-writer lock (store_lock.h) guards the whole tree: reads
 // share it, so they run in parallel; changes take it alone, so no reader sees a change half
 // done.
@@ -17,8 +17,8 @@
 
 namespace duz_registry {
 
-// Orders names byte by byte with the ASCII capitals folded to small letters, a shorter name
-// before every longer one that it begins; this is the order in which Wine enumerates.
+// Orders names as compareNames does: in UTF-16 with letters folded to small letters, a shorter
+// name before every longer one that it begins; the order in which Wine enumerates.
 struct CaselessLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
@@ -61,7 +61,8 @@ Key* predefinedKey(HKEY handle);
 Key* findSubkey(const Key& key, const std::string& name);
 // The value of that name, or null. Needs the store lock, shared at least.
 const Value* findValue(const Key& key, const std::string& name);
-// Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
+// Adds a new subkey, its name kept as it reads back (storedName); needs the store lock alone
+// and a name the key does not hold yet.
 Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass);
 
 }  // namespace duz_registry

@@ -39,14 +39,21 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
 
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     return guarded([&]() -> LONG {
-        if (name && std::strlen(name) > maxValueNameLength) return ERROR_INVALID_PARAMETER;
+        if (textUnits(name) > maxValueNameLength) return ERROR_INVALID_PARAMETER;
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
-        const std::string valueKey = valueName(name);
+        // Kept as the name reads back; an existing value keeps the name it was created with.
+        const std::string valueKey = storedName(valueName(name));
         Value fresh;
         fresh.type = type;
-        if (size) fresh.data.assign(data, data + size);
+        if (size && isStringType(type)) {
+            // Wine keeps string data in UTF-16, so it reads back as converted there and back.
+            const std::string text = storedText(reinterpret_cast<const char*>(data), size);
+            fresh.data.assign(text.begin(), text.end());
+        } else if (size) {
+            fresh.data.assign(data, data + size);
+        }
         std::unique_lock<StoreLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;

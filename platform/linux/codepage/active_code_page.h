@@ -1,0 +1,23 @@
+// The ANSI code page of the process (what CP_ACP means), chosen once, at first use, the way
+// Wine chooses it: from the first non-empty one of LC_ALL, LC_CTYPE and LANG, whose language
+// and territory give the code page (ja_JP 932, zh_CN 936, ko_KR 949, zh_TW 950, anything else
+// 1252). DUZ64IZU221_CODEPAGE names one of the supported code pages outright (65001 for
+// UTF-8, which Wine gives a program that asks for it in its manifest).
+#pragma once
+
+#include "target.h"
+
+namespace codepage {
+
+// The code pages the stand-ins convert.
+bool isSupported(UINT codePage);
+
+// The choice from the given variables (null or empty when unset), without reading the
+// environment.
+UINT chooseCodePage(const char* requested, const char* lcAll, const char* lcCtype,
+                    const char* lang);
+
+// The ANSI code page of this process, read from the environment on first use.
+UINT activeCodePage();
+
+}  // namespace codepage

@@ -1,0 +1,15 @@
+// The conversion that Wine's registry applies to the names and string data of its ANSI
+// functions: the kernel's (RtlMultiByteToUnicodeN), not MultiByteToWideChar. It differs in a
+// double-byte code page only: a lead byte takes the byte after it whatever it is, even 0, and
+// a lead byte that ends the text stands for U+0000 (measured with Wine 8).
+#pragma once
+
+#include <cstddef>
+
+namespace codepage {
+
+// The UTF-16 units of text in the ANSI code page: their count, with those that fit stored
+// when output is not null.
+size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t size);
+
+}  // namespace codepage
