@@ -15,7 +15,7 @@
 #include "linux/win_types.h"
 #endif
 
-namespace os {
+namespace duz::os {
 
 // What the runtime library's stat reports: the mode bits of a file, Windows style.
 struct FileStatus {
@@ -97,4 +97,7 @@ struct FileStatus {
 DUZ_OS_FUNCTIONS(DUZ_OS_DECLARE)
 #undef DUZ_OS_DECLARE
 
-}  // namespace os
+}  // namespace duz::os
+
+// The system's code calls the layer as os::; its symbols stay inside the project's namespace.
+namespace os = duz::os;

@@ -14,7 +14,7 @@ extern "C" NTSTATUS NTAPI NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass
                                      ULONG length, PULONG needed);
 #endif
 
-namespace target {
+namespace duz::target {
 using os::FileStatus;
 #define DUZ_TARGET_DECLARE(result, name, params, args, failure) result name params;
 #ifdef _WIN32
@@ -26,4 +26,6 @@ DUZ_OS_SYSTEM_FUNCTIONS(DUZ_TARGET_DECLARE)
 #endif
 DUZ_OS_RUNTIME_FUNCTIONS(DUZ_TARGET_DECLARE)
 #undef DUZ_TARGET_DECLARE
-}  // namespace target
+}  // namespace duz::target
+
+namespace target = duz::target;

@@ -4,6 +4,6 @@
 
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 int chdir(const char* path) { return path && ::chdir(path) == 0 ? 0 : -1; }
-}  // namespace target
+}  // namespace duz::target

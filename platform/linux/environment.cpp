@@ -39,7 +39,7 @@ struct Entry {
 // remembered where a shared library reaches it without a call.
 size_t ownSlot() {
     static thread_local __attribute__((tls_model("initial-exec"))) size_t slotPlusOne = 0;
-    if (slotPlusOne == 0) slotPlusOne = duz_registry::threadSlot() + 1;
+    if (slotPlusOne == 0) slotPlusOne = duz::stand_in::threadSlot() + 1;
     return slotPlusOne - 1;
 }
 
@@ -57,10 +57,10 @@ public:
     }
 
 private:
-    struct alignas(duz_registry::cacheLine) Slot {
+    struct alignas(duz::stand_in::cacheLine) Slot {
         std::shared_mutex lock;
     };
-    Slot slots_[duz_registry::threadSlotCount];
+    Slot slots_[duz::stand_in::threadSlotCount];
 };
 
 struct Environment {
@@ -108,7 +108,7 @@ Environment& environment() {
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 void lockEnvironment() { environment().lock.lock_shared(); }
 
@@ -166,4 +166,4 @@ int putenv(const char* text) {
     return 0;
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -20,7 +20,7 @@ const char* errorText(int number) {
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 // Like the Windows runtime, an empty or missing message leaves out the message and ": ".
 void perror(const char* message) {
@@ -37,4 +37,4 @@ void perror(const char* message) {
     }
 }
 
-}  // namespace target
+}  // namespace duz::target

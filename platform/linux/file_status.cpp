@@ -78,7 +78,7 @@ std::string fileSystemName(std::string_view path) {
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 int stat(const char* path, FileStatus* status) {
     if (!path) return fail(ENOENT);
@@ -106,4 +106,4 @@ int stat(const char* path, FileStatus* status) {
     return 0;
 }
 
-}  // namespace target
+}  // namespace duz::target

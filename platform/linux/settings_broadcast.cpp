@@ -2,6 +2,6 @@
 // succeeds, as a caller written for Windows expects.
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 LRESULT SendMessageTimeoutA(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR) { return 1; }
-}  // namespace target
+}  // namespace duz::target

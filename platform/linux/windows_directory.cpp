@@ -1,6 +1,6 @@
 // There is no Windows directory here: the query writes nothing and reports failure.
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 UINT GetWindowsDirectoryA(LPSTR, UINT) { return 0; }
-}  // namespace target
+}  // namespace duz::target

@@ -69,7 +69,7 @@ int changeDirectory(const char* path) {
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 int chdir(const char* path) {
     if (!path) return -1;
@@ -79,4 +79,4 @@ int chdir(const char* path) {
     return result;
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -31,7 +31,7 @@ SRWLOCK* ownSlot() { return &slots[(GetCurrentThreadId() >> 2) % kSlots].lock; }
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 void lockEnvironment() { AcquireSRWLockShared(ownSlot()); }
 
@@ -56,4 +56,4 @@ int putenv(const char* text) {
     return result;
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -7,7 +7,7 @@
 
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 
 // Like the runtime's perror, an empty or missing message leaves out the message and ": ".
 void perror(const char* message) {
@@ -35,4 +35,4 @@ void perror(const char* message) {
     std::free(line);
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -3,7 +3,7 @@
 
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 
 int stat(const char* path, FileStatus* status) {
     struct _stat64 file;
@@ -12,4 +12,4 @@ int stat(const char* path, FileStatus* status) {
     return 0;
 }
 
-}  // namespace target
+}  // namespace duz::target

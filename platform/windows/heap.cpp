@@ -1,7 +1,7 @@
 // The runtime library's heap is the C library's.
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 void* malloc(size_t size) { return std::malloc(size); }
 void free(void* block) { std::free(block); }
-}  // namespace target
+}  // namespace duz::target

@@ -330,11 +330,11 @@ std::vector<OsCallRecord> duzFaultCallsOf(DuzOsCall call) {
 }
 
 #define DUZ_FAULT_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
-namespace os {
+namespace duz::os {
 #define DUZ_FAULT_WRAPPER(result, name, params, args, failureKind)                        \
     result name params {                                                                  \
         return intercept<DUZ_##name, failureKind>(&target::name DUZ_FAULT_ARGUMENTS args); \
     }
 DUZ_OS_FUNCTIONS(DUZ_FAULT_WRAPPER)
 #undef DUZ_FAULT_WRAPPER
-}  // namespace os
+}  // namespace duz::os

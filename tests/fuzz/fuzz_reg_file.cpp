@@ -8,7 +8,7 @@
 #include "linux/registry/reg_file.h"
 #include "reg_file_support.h"
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 

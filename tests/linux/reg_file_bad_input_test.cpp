@@ -10,7 +10,7 @@
 #include "stderr_capture.h"
 #include "target.h"
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "reg_file_support.h"
 #include "target.h"
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 

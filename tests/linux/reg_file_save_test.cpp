@@ -13,7 +13,7 @@
 #include "stderr_capture.h"
 #include "target.h"
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "target.h"
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 

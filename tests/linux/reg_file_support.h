@@ -12,8 +12,8 @@
 // A tree apart from the store, laid out as the store is, with its roots.
 struct PrivateRegistry {
     PrivateRegistry();
-    std::shared_ptr<duz_registry::Key> top;
-    duz_registry::Key* roots[duz_registry::regFileRootCount] = {};
+    std::shared_ptr<duz::stand_in::Key> top;
+    duz::stand_in::Key* roots[duz::stand_in::regFileRootCount] = {};
 };
 
 std::vector<BYTE> bytesOf(const std::string& text);

@@ -37,9 +37,9 @@ TEST(NameFold, FoldedKeysOrderAsNamesCompare) {
         for (size_t j = 0; j < names.size(); j += 7) {
             const std::string& a = names[i];
             const std::string& b = names[j];
-            const int byNames = sign(duz_registry::compareNames(a, b));
-            ASSERT_EQ(byNames, -sign(duz_registry::compareNames(b, a)));
-            ASSERT_EQ(compareKeys(duz_registry::foldedName(a), duz_registry::foldedName(b)),
+            const int byNames = sign(duz::stand_in::compareNames(a, b));
+            ASSERT_EQ(byNames, -sign(duz::stand_in::compareNames(b, a)));
+            ASSERT_EQ(compareKeys(duz::stand_in::foldedName(a), duz::stand_in::foldedName(b)),
                       byNames)
                 << testing::PrintToString(a) << " and " << testing::PrintToString(b);
         }
@@ -47,10 +47,10 @@ TEST(NameFold, FoldedKeysOrderAsNamesCompare) {
 
 TEST(NameFold, AsciiNamesFoldAndOrderAsWineDoes) {
     // Under any code page a name and its ASCII recasing are one name.
-    EXPECT_EQ(duz_registry::compareNames("Software\\x", "SOFTWARE\\X"), 0);
-    EXPECT_LT(duz_registry::compareNames("_", "a"), 0);  // small letters after "_"
-    EXPECT_LT(duz_registry::compareNames("ab", "abc"), 0);
-    EXPECT_EQ(duz_registry::foldedName("Ab"), std::string("\0a\0b", 4));
+    EXPECT_EQ(duz::stand_in::compareNames("Software\\x", "SOFTWARE\\X"), 0);
+    EXPECT_LT(duz::stand_in::compareNames("_", "a"), 0);  // small letters after "_"
+    EXPECT_LT(duz::stand_in::compareNames("ab", "abc"), 0);
+    EXPECT_EQ(duz::stand_in::foldedName("Ab"), std::string("\0a\0b", 4));
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ std::string classOfOpenKey(HKEY key) {
 #else
 // The stand-in keeps the class text on the key that the handle names.
 std::string classOfOpenKey(HKEY key) {
-    std::shared_lock<duz_registry::StoreLock> lock(duz_registry::storeLock());
-    duz_registry::Key* opened = nullptr;
-    if (duz_registry::openedKey(key, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    std::shared_lock<duz::stand_in::StoreLock> lock(duz::stand_in::storeLock());
+    duz::stand_in::Key* opened = nullptr;
+    if (duz::stand_in::openedKey(key, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return "(cannot query)";
     return opened->keyClass;
 }

@@ -111,7 +111,7 @@ size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t s
 
 }  // namespace codepage
 
-namespace target {
+namespace duz::target {
 
 // MB_PRECOMPOSED is the only flag; these code pages have nothing to compose.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR output,
@@ -132,4 +132,4 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLeng
     return out.result();
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -92,7 +92,7 @@ void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out,
 
 }  // namespace
 
-namespace target {
+namespace duz::target {
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR output,
                         int outputLength, LPCCH defaultChar, LPBOOL usedDefault) {
@@ -111,4 +111,4 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLen
     return out.result();
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -10,7 +10,7 @@
 #include "name_fold.h"
 #include "target.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 constexpr size_t convertibleLength = 32767;
 // The longest value name, in characters, that the registry stores.
@@ -31,4 +31,4 @@ inline bool namesNoValue(LPCSTR name) { return textUnits(name) > maxValueNameLen
 // A null value name and the empty one both address the key's default value.
 inline std::string valueName(LPCSTR name) { return name ? std::string(name) : std::string(); }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

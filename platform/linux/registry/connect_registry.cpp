@@ -7,7 +7,7 @@
 
 #include "guarded.h"
 
-namespace target {
+namespace duz::target {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool isLocalMachine(LPCSTR machine) {
 // As in Wine, the local registry is reached through the very handle that was passed in, so
 // a predefined handle comes back as itself.
 LONG RegConnectRegistryA(LPCSTR machine, HKEY key, PHKEY result) {
-    return duz_registry::guarded([&]() -> LONG {
+    return duz::stand_in::guarded([&]() -> LONG {
         if (!result) return ERROR_INVALID_PARAMETER;
         if (machine && !isLocalMachine(machine)) return ERROR_BAD_NETPATH;
         *result = key;
@@ -37,4 +37,4 @@ LONG RegConnectRegistryA(LPCSTR machine, HKEY key, PHKEY result) {
     });
 }
 
-}  // namespace target
+}  // namespace duz::target

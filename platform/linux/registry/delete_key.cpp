@@ -6,9 +6,9 @@
 #include "key_handles.h"
 #include "key_path.h"
 
-namespace target {
+namespace duz::target {
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return guarded([&]() -> LONG {
@@ -35,4 +35,4 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     });
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -5,9 +5,9 @@
 #include "guarded.h"
 #include "key_handles.h"
 
-namespace target {
+namespace duz::target {
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
@@ -60,4 +60,4 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
     });
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -4,7 +4,7 @@
 
 #include "target.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 template <class Body>
 LONG guarded(Body body) noexcept {
@@ -15,4 +15,4 @@ LONG guarded(Body body) noexcept {
     }
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -4,7 +4,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -94,4 +94,4 @@ LONG removeHandle(HKEY handle) {
     return ERROR_SUCCESS;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

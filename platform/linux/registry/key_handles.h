@@ -7,7 +7,7 @@
 
 #include "key_store.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // The key that a handle names: 6 (ERROR_INVALID_HANDLE) for a null, closed or unknown
 // handle, 5 (ERROR_ACCESS_DENIED) when it lacks one of the needed rights, 1018
@@ -23,4 +23,4 @@ void keepForHandles(const std::shared_ptr<Key>& key);
 // Forgets a handle: 0, or 6 when it was not open.
 LONG removeHandle(HKEY handle);
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

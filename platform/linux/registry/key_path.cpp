@@ -4,7 +4,7 @@
 
 #include "ansi_names.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 constexpr size_t convertedPathLength = 260;
@@ -54,4 +54,4 @@ Key* walkPath(Key* base, const std::vector<std::string>& names) {
     return key;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

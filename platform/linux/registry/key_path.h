@@ -7,7 +7,7 @@
 
 #include "key_store.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // The longest key name, in characters, that Wine accepts.
 constexpr size_t maxKeyNameLength = 256;
@@ -23,4 +23,4 @@ LONG splitPath(LPCSTR path, std::vector<std::string>* names);
 // store lock, shared at least.
 Key* walkPath(Key* base, const std::vector<std::string>& names);
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -5,7 +5,7 @@
 #include "name_fold.h"
 #include "reg_file.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -104,4 +104,4 @@ void terminateString(const Value& value, BYTE* data, DWORD capacity) {
         data[length] = 0;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -15,7 +15,7 @@
 #include "store_lock.h"
 #include "target.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // Orders names as compareNames does: in UTF-16 with letters folded to small letters, a shorter
 // name before every longer one that it begins; the order in which Wine enumerates.
@@ -65,4 +65,4 @@ const Value* findValue(const Key& key, const std::string& name);
 // and a name the key does not hold yet.
 Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass);
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -7,7 +7,7 @@
 #include "linux/codepage/unicode_tables.h"
 #include "target.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 std::u16string toUnits(const char* text, size_t bytes) {
     // Every unit takes at least one byte.
@@ -98,4 +98,4 @@ size_t unitCount(const char* text, size_t bytes) {
     return i + codepage::registryToWide(text + i, bytes - i, nullptr, 0);
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

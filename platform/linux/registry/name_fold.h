@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // Below 0, 0 or above 0 as a orders before, with or after b.
 int compareNames(const std::string& a, const std::string& b);
@@ -35,4 +35,4 @@ std::string fromUnits(const char16_t* units, size_t count);
 // The length of text in UTF-16 units once converted.
 size_t unitCount(const char* text, size_t bytes);
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

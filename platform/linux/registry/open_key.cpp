@@ -5,9 +5,9 @@
 #include "key_handles.h"
 #include "key_path.h"
 
-namespace target {
+namespace duz::target {
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 
@@ -79,4 +79,4 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
     });
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -9,9 +9,9 @@
 
 #include "key_handles.h"
 
-namespace target {
+namespace duz::target {
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 namespace {
 
@@ -70,4 +70,4 @@ NTSTATUS NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULO
     }
 }
 
-}  // namespace target
+}  // namespace duz::target

@@ -15,7 +15,7 @@
 
 #include "key_store.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // The keys of the predefined handles 0x80000000 to 0x80000006, in that order.
 constexpr int regFileRootCount = 7;
@@ -70,4 +70,4 @@ bool saveRegFile(const char* fileName);
 // has the registry saved there at exit.
 void seedStore(Key* const* roots);
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

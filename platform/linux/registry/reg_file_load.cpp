@@ -12,7 +12,7 @@
 #include "key_path.h"
 #include "reg_file.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -186,4 +186,4 @@ void seedStore(Key* const* roots) {
     }
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

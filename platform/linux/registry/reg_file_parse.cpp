@@ -7,7 +7,7 @@
 #include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -424,4 +424,4 @@ bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* ch
     return false;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -10,7 +10,7 @@
 #include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -232,4 +232,4 @@ bool saveRegFile(const char* fileName) {
     return true;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -4,7 +4,7 @@
 
 #include "target.h"
 
-namespace target {
+namespace duz::target {
 
 // A refusal leaves its code where the os layer keeps the last error on Linux: in errno.
 BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revision) {
@@ -21,4 +21,4 @@ BOOL InitializeSecurityDescriptor(PSECURITY_DESCRIPTOR descriptor, DWORD revisio
     return TRUE;
 }
 
-}  // namespace target
+}  // namespace duz::target

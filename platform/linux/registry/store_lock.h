@@ -9,7 +9,7 @@
 
 #include "thread_slot.h"
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 class StoreLock {
 public:
@@ -29,4 +29,4 @@ private:
     Slot slots_[threadSlotCount];
 };
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

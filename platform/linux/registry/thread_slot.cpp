@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 namespace {
 
@@ -45,4 +45,4 @@ size_t threadSlot() {
     return held.slot;
 }
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace duz_registry {
+namespace duz::stand_in {
 
 // Enough for the cores of a common machine; a writer takes every slot, so more would make
 // changes dearer.
@@ -16,4 +16,4 @@ constexpr size_t cacheLine = 64;
 // The calling thread's slot, below threadSlotCount.
 size_t threadSlot();
 
-}  // namespace duz_registry
+}  // namespace duz::stand_in

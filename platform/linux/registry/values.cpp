@@ -6,9 +6,9 @@
 #include "key_handles.h"
 #include "ansi_names.h"
 
-namespace target {
+namespace duz::target {
 
-using namespace duz_registry;
+using namespace duz::stand_in;
 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD size) {
@@ -84,4 +84,4 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     });
 }
 
-}  // namespace target
+}  // namespace duz::target
