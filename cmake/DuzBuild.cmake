@@ -35,3 +35,36 @@ function(duz_link_registry_archive target)
   target_include_directories(${target} PRIVATE
     $<TARGET_PROPERTY:duz_registry,INTERFACE_INCLUDE_DIRECTORIES>)
 endfunction()
+
+# Beside a Windows program, a copy named <name>-utf8.exe with the manifest that makes Windows
+# and Wine run it with UTF-8 (65001) as its ANSI code page.
+function(duz_utf8_copy target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}>
+            $<TARGET_FILE_DIR:${target}>/${target}-utf8.exe
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/cmake/utf8-code-page.manifest
+            $<TARGET_FILE_DIR:${target}>/${target}-utf8.exe.manifest)
+endfunction()
+
+# Builds a JNI library from the bridge, the registry library, the given os layer binding and
+# the target's facilities, exporting the JNI entry points and the names that the exports file
+# lists beside them.
+function(duz_jni_library name os_objects exports)
+  add_library(${name} SHARED $<TARGET_OBJECTS:duz_bridge> $<TARGET_OBJECTS:duz_registry>
+                             $<TARGET_OBJECTS:${os_objects}> $<TARGET_OBJECTS:duz_target>)
+  target_link_libraries(${name} PRIVATE ${DUZ_SYSTEM_LIBRARIES})
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    # Only what the code marks for export leaves the DLL.
+    target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
+  else()
+    find_package(Threads REQUIRED)
+    target_link_libraries(${name} PRIVATE Threads::Threads)
+    target_link_options(${name} PRIVATE -Wl,--version-script=${exports})
+    # A sanitizer's runtime comes from the program that loads the library.
+    if(NOT DUZ_SANITIZE)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+  endif()
+endfunction()

@@ -16,7 +16,7 @@ for entry in 1252:C.UTF-8 932:ja_JP.UTF-8 936:zh_CN.UTF-8 949:ko_KR.UTF-8 950:zh
              65001:C.UTF-8; do
   page=${entry%%:*} lang=${entry#*:} program=build/windows/out/codepage_map.exe
   # Wine runs 65001 as the ANSI code page for a program whose manifest asks for it.
-  [ "$page" = 65001 ] && program=build/windows/out/codepage_map_utf8.exe
+  [ "$page" = 65001 ] && program=build/windows/out/codepage_map-utf8.exe
   DUZ_WINE_CODEPAGE=$page bash cmake/wine-run.sh "$program" | tr -d '\r' >"$dir/wine.txt"
   env -u LC_ALL -u LC_CTYPE LANG=$lang DUZ64IZU221_CODEPAGE=$page \
     build/linux/out/codepage_map >"$dir/linux.txt"

@@ -17,13 +17,12 @@ for preset in linux windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target registry_differential
 done
-cmake --build --preset windows --target registry_differential_utf8
 source scripts/wine-prefix.sh
 for page in $pages; do
   program=build/windows/out/registry_differential.exe
   case $page in
     1252 | 932 | 936 | 949 | 950) ;;
-    65001) program=build/windows/out/registry_differential_utf8.exe ;;
+    65001) program=build/windows/out/registry_differential-utf8.exe ;;
     *) echo "no such code page: $page"; exit 2 ;;
   esac
   echo "== code page $page"

@@ -1,5 +1,5 @@
 // Tables of the Unicode character database for every UTF-16 unit, generated at build time
-// (best_fit_generator).
+// (unicode_table_generator).
 #pragma once
 
 namespace codepage {
