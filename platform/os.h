@@ -17,6 +17,11 @@
 
 namespace duz::os {
 
+// Windows keeps the length of a text in a 16-bit count of UTF-16 bytes, so no name, value or
+// machine name of this many bytes or more fits: the runtime refuses or damages such
+// environment texts, and the registry refuses such names.
+constexpr size_t TEXT_LIMIT = 32767;
+
 // What the runtime library's stat reports: the mode bits of a file, Windows style.
 struct FileStatus {
     unsigned short st_mode;

@@ -50,13 +50,6 @@ bool nextName(KeyNames* names, const char** name, size_t* length) {
     return false;
 }
 
-bool sameName(const char* a, size_t aLength, const char* b, size_t bLength) {
-    if (aLength != bLength) return false;
-    for (size_t i = 0; i < aLength; ++i)
-        if (regAsciiUpper(a[i]) != regAsciiUpper(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const char* secondRoot,
@@ -78,6 +71,6 @@ KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const c
         if (!aMore && !bMore) return KEY_RELATION_SAME;
         if (!aMore) return KEY_RELATION_SECOND_INSIDE;
         if (!bMore) return KEY_RELATION_FIRST_INSIDE;
-        if (!sameName(aName, aLength, bName, bLength)) return KEY_RELATION_APART;
+        if (!regSameIgnoringAsciiCase(aName, aLength, bName, bLength)) return KEY_RELATION_APART;
     }
 }

@@ -5,9 +5,6 @@
 
 #include "os.h"
 
-// Machine names of this many bytes or more are refused before connecting.
-constexpr size_t REG_MACHINE_NAME_LIMIT = 32767;
-
 // RegSetValueExA, made safe for data that is exactly byteCount bytes long: for the string
 // types the registry reads the byte behind the data and counts it when it is zero, so such
 // data goes to the registry from a copy with a non-zero byte behind it, and the value stored
@@ -32,10 +29,15 @@ RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM acc
 RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
                               HKEY* root, HKEY* key, RegStatus (*mapping)(LONG));
 
-// Folds only the ASCII letters, whatever locale the process runs in, so names never match
-// through a byte above 127.
-inline char regAsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// Whether two names of the given lengths are the same with only the ASCII letters folded,
+// whatever locale the process runs in, so names never match through a byte above 127.
+inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* b,
+                                     size_t bLength) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    if (aLength != bLength) return false;
+    for (size_t i = 0; i < aLength; ++i)
+        if (upper(a[i]) != upper(b[i])) return false;
+    return true;
 }
 
 // The deletion mapping: the usual one, but 1314 gives 29.

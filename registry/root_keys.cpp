@@ -10,13 +10,6 @@ struct RootKey {
     HKEY handle;
 };
 
-bool equalIgnoringAsciiCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (regAsciiUpper(*a) != regAsciiUpper(*b)) return false;
-        if (*a == '\0') return true;
-    }
-}
-
 }  // namespace
 
 RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
@@ -27,12 +20,14 @@ RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) 
         {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
     };
     for (const RootKey& candidate : roots) {
-        if (!equalIgnoringAsciiCase(rootName, candidate.name)) continue;
+        if (!regSameIgnoringAsciiCase(rootName, std::strlen(rootName), candidate.name,
+                                       std::strlen(candidate.name)))
+            continue;
         *root = candidate.handle;
         if (machine == nullptr) return REG_STATUS_OK;
         // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
         // 65536 bytes, connects to the local registry.
-        if (std::strlen(machine) >= REG_MACHINE_NAME_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
+        if (std::strlen(machine) >= os::TEXT_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
         HKEY connected = nullptr;
         if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
             return REG_STATUS_NODE_UNREACHABLE;

@@ -26,9 +26,6 @@ extern char** environ;
 
 namespace {
 
-// Names and values of this many bytes or more are refused, as Windows refuses them.
-constexpr size_t kLengthLimit = 32767;
-
 // "name=value", and the length of the name, which no lookup has to measure again.
 struct Entry {
     std::string text;
@@ -57,10 +54,10 @@ public:
     }
 
 private:
-    struct alignas(duz::stand_in::cacheLine) Slot {
+    struct alignas(duz::stand_in::CACHE_LINE) Slot {
         std::shared_mutex lock;
     };
-    Slot slots_[duz::stand_in::threadSlotCount];
+    Slot slots_[duz::stand_in::THREAD_SLOT_COUNT];
 };
 
 struct Environment {
@@ -120,7 +117,7 @@ void unlockEnvironment() { environment().lock.unlock_shared(); }
 const char* getenv(const char* name) {
     if (!name) return nullptr;
     const size_t length = std::strlen(name);
-    if (length >= kLengthLimit) return nullptr;
+    if (length >= os::TEXT_LIMIT) return nullptr;
     const std::vector<Entry>& entries = environment().entries;
     if (!std::memchr(name, '=', length)) {
         // The usual case: the whole name of an entry.
@@ -145,7 +142,7 @@ int putenv(const char* text) {
     if (equals == 0 || equals == std::string_view::npos) return -1;
     const std::string_view name = whole.substr(0, equals);
     const std::string_view value = whole.substr(equals + 1);
-    if (name.size() >= kLengthLimit || value.size() >= kLengthLimit) return -1;
+    if (name.size() >= os::TEXT_LIMIT || value.size() >= os::TEXT_LIMIT) return -1;
     Environment& e = environment();
     std::unique_lock<SplitLock> hold(e.lock);
     try {

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr unsigned short kRegular = 0x8000;
-constexpr unsigned short kDirectory = 0x4000;
-constexpr unsigned short kRead = 0x0100;
-constexpr unsigned short kWrite = 0x0080;
-constexpr unsigned short kExecute = 0x0040;
+constexpr unsigned short MODE_REGULAR = 0x8000;
+constexpr unsigned short MODE_DIRECTORY = 0x4000;
+constexpr unsigned short MODE_READ = 0x0100;
+constexpr unsigned short MODE_WRITE = 0x0080;
+constexpr unsigned short MODE_EXECUTE = 0x0040;
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -36,10 +36,10 @@ bool isProgram(std::string_view path) {
 
 // The owner bits, copied to the group and the other bits.
 unsigned short modeBits(bool directory, bool readOnly, bool program) {
-    unsigned short owner = kRead;
-    if (!readOnly) owner |= kWrite;
-    if (directory || program) owner |= kExecute;
-    return static_cast<unsigned short>((directory ? kDirectory : kRegular) | owner | (owner >> 3) |
+    unsigned short owner = MODE_READ;
+    if (!readOnly) owner |= MODE_WRITE;
+    if (directory || program) owner |= MODE_EXECUTE;
+    return static_cast<unsigned short>((directory ? MODE_DIRECTORY : MODE_REGULAR) | owner | (owner >> 3) |
                                        (owner >> 6));
 }
 

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         << "const unsigned char cp1252::kFromWide[0x10000] = {\n";
     for (char32_t c = 0; c < 0x10000; ++c) {
         const int byte = resolve(characters, exact, c);
-        out << (byte < 0 ? int{cp1252::kDefaultChar} : byte) << (c % 32 == 31 ? ",\n" : ",");
+        out << (byte < 0 ? int{cp1252::DEFAULT_CHAR} : byte) << (c % 32 == 31 ? ",\n" : ",");
     }
     out << "};\n";
     if (!out) return 1;

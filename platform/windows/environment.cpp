@@ -14,20 +14,16 @@
 
 namespace {
 
-// Names and values of this many bytes or more are refused; the runtime would store them
-// damaged.
-constexpr size_t kLengthLimit = 32767;
-
-constexpr DWORD kSlots = 16;
+constexpr DWORD SLOT_COUNT = 16;
 
 struct alignas(64) Slot {
     SRWLOCK lock = SRWLOCK_INIT;
 };
 
-Slot slots[kSlots];
+Slot slots[SLOT_COUNT];
 
 // Thread identifiers are multiples of 4.
-SRWLOCK* ownSlot() { return &slots[(GetCurrentThreadId() >> 2) % kSlots].lock; }
+SRWLOCK* ownSlot() { return &slots[(GetCurrentThreadId() >> 2) % SLOT_COUNT].lock; }
 
 }  // namespace
 
@@ -39,7 +35,7 @@ void unlockEnvironment() { ReleaseSRWLockShared(ownSlot()); }
 
 // The caller holds lockEnvironment across the call and its use of the result.
 const char* getenv(const char* name) {
-    if (!name || std::strlen(name) >= kLengthLimit) return nullptr;
+    if (!name || std::strlen(name) >= os::TEXT_LIMIT) return nullptr;
     return ::getenv(name);
 }
 
@@ -47,8 +43,8 @@ const char* getenv(const char* name) {
 int putenv(const char* text) {
     if (!text) return -1;
     const char* equals = std::strchr(text, '=');
-    if (!equals || equals == text || static_cast<size_t>(equals - text) >= kLengthLimit ||
-        std::strlen(equals + 1) >= kLengthLimit)
+    if (!equals || equals == text || static_cast<size_t>(equals - text) >= os::TEXT_LIMIT ||
+        std::strlen(equals + 1) >= os::TEXT_LIMIT)
         return -1;
     for (Slot& slot : slots) AcquireSRWLockExclusive(&slot.lock);
     const int result = ::_putenv(text);

@@ -13,7 +13,7 @@
 struct PrivateRegistry {
     PrivateRegistry();
     std::shared_ptr<duz::stand_in::Key> top;
-    duz::stand_in::Key* roots[duz::stand_in::regFileRootCount] = {};
+    duz::stand_in::Key* roots[duz::stand_in::REG_FILE_ROOT_COUNT] = {};
 };
 
 std::vector<BYTE> bytesOf(const std::string& text);

@@ -43,7 +43,7 @@ struct Page {
     } preferred[4];
 };
 
-constexpr Page kPages[] = {
+constexpr Page PAGES[] = {
     {932, "CP932", {{0x81, 0x9F}, {0xE0, 0xFC}}, 0x30FB,
      {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}},
      {}, 0, true, false, {}},
@@ -204,7 +204,7 @@ bool build(const Page& page, DoubleByteTable& table) {
 template <size_t Index>
 const DoubleByteTable* tableOf() {
     static DoubleByteTable table;
-    static const bool built = build(kPages[Index], table);
+    static const bool built = build(PAGES[Index], table);
     return built ? &table : nullptr;
 }
 

@@ -15,7 +15,7 @@ void toAnsi(const char16_t* source, size_t units, codepage::Output<char>& out, L
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         unsigned char byte = cp1252::kFromWide[source[i]];
-        if (byte == cp1252::kDefaultChar && source[i] != cp1252::kDefaultChar) {
+        if (byte == cp1252::DEFAULT_CHAR && source[i] != cp1252::DEFAULT_CHAR) {
             defaulted = true;
             if (defaultChar) byte = static_cast<unsigned char>(*defaultChar);
         }

@@ -19,20 +19,20 @@ struct Opened {
 // The table is split into one shard per thread slot, and a thread's handles go to its own
 // shard, so threads that open and close keys at the same time seldom share a lock or a
 // cache line. The number of a handle tells its shard.
-constexpr ULONG_PTR handleStep = 4;  // handle numbers are multiples of four, as on Windows
+constexpr ULONG_PTR HANDLE_STEP = 4;  // handle numbers are multiples of four, as on Windows
 
-struct alignas(cacheLine) Shard {
+struct alignas(CACHE_LINE) Shard {
     std::shared_mutex lock;
-    ULONG_PTR issued = 0x1000 / handleStep / threadSlotCount;  // the first number is 0x1000
+    ULONG_PTR issued = 0x1000 / HANDLE_STEP / THREAD_SLOT_COUNT;  // the first number is 0x1000
     std::unordered_map<ULONG_PTR, Opened> handles;
 };
 
 Shard* table() {
-    static Shard* shards = new Shard[threadSlotCount];  // never destroyed: calls may come
+    static Shard* shards = new Shard[THREAD_SLOT_COUNT];  // never destroyed: calls may come
     return shards;                                      // during process exit
 }
 
-Shard& shardOf(ULONG_PTR number) { return table()[number / handleStep % threadSlotCount]; }
+Shard& shardOf(ULONG_PTR number) { return table()[number / HANDLE_STEP % THREAD_SLOT_COUNT]; }
 
 // Generic rights and MAXIMUM_ALLOWED stand for the key rights they map to.
 DWORD grantedAccess(REGSAM requested) {
@@ -67,14 +67,14 @@ HKEY addHandle(Key& key, REGSAM access) {
     const size_t slot = threadSlot();
     Shard& shard = table()[slot];
     std::unique_lock<std::shared_mutex> lock(shard.lock);
-    const ULONG_PTR number = (shard.issued * threadSlotCount + slot) * handleStep;
+    const ULONG_PTR number = (shard.issued * THREAD_SLOT_COUNT + slot) * HANDLE_STEP;
     shard.handles.emplace(number, Opened{&key, nullptr, grantedAccess(access)});
     ++shard.issued;
     return reinterpret_cast<HKEY>(number);
 }
 
 void keepForHandles(const std::shared_ptr<Key>& key) {
-    for (size_t slot = 0; slot < threadSlotCount; ++slot) {
+    for (size_t slot = 0; slot < THREAD_SLOT_COUNT; ++slot) {
         Shard& shard = table()[slot];
         std::unique_lock<std::shared_mutex> lock(shard.lock);
         for (auto& entry : shard.handles)

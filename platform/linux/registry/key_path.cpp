@@ -7,12 +7,12 @@
 namespace duz::stand_in {
 
 namespace {
-constexpr size_t convertedPathLength = 260;
+constexpr size_t CONVERTED_PATH_LENGTH = 260;
 }  // namespace
 
 LONG checkPathLength(LPCSTR path) {
     if (!isConvertible(path)) return ERROR_INVALID_PARAMETER;
-    if (textUnits(path) > convertedPathLength) return ERROR_MORE_DATA;
+    if (textUnits(path) > CONVERTED_PATH_LENGTH) return ERROR_MORE_DATA;
     return ERROR_SUCCESS;
 }
 
@@ -28,7 +28,7 @@ LONG splitPath(LPCSTR path, std::vector<std::string>* names) {
         for (size_t start = 0; start < units.size();) {
             size_t end = units.find(u'\\', start);
             if (end == std::u16string::npos) end = units.size();
-            if (end - start > maxKeyNameLength) return ERROR_INVALID_PARAMETER;
+            if (end - start > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
             if (end > start) names->push_back(fromUnits(units.data() + start, end - start));
             start = end + 1;
         }
@@ -37,7 +37,7 @@ LONG splitPath(LPCSTR path, std::vector<std::string>* names) {
     for (const char* p = path; *p;) {
         const char* end = std::strchr(p, '\\');
         const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (length > maxKeyNameLength) return ERROR_INVALID_PARAMETER;
+        if (length > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
         if (length > 0) names->emplace_back(p, length);
         p += length;
         if (*p) ++p;

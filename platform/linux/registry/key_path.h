@@ -10,14 +10,14 @@
 namespace duz::stand_in {
 
 // The longest key name, in characters, that Wine accepts.
-constexpr size_t maxKeyNameLength = 256;
+constexpr size_t MAX_KEY_NAME_LENGTH = 256;
 
 // What the ANSI registry functions check before anything else: Wine converts a path into a
 // buffer of 260 characters and its terminator, so a longer path gives 234 (ERROR_MORE_DATA),
 // unless it cannot be converted at all (87). A null path passes.
 LONG checkPathLength(LPCSTR path);
 // The names along a path: 161 (ERROR_BAD_PATHNAME) for a path that begins with a backslash,
-// 87 for a name longer than maxKeyNameLength.
+// 87 for a name longer than MAX_KEY_NAME_LENGTH.
 LONG splitPath(LPCSTR path, std::vector<std::string>* names);
 // The key at the end of the names below the base, or null where one is missing. Needs the
 // store lock, shared at least.

@@ -18,7 +18,7 @@
 namespace duz::stand_in {
 
 // The keys of the predefined handles 0x80000000 to 0x80000006, in that order.
-constexpr int regFileRootCount = 7;
+constexpr int REG_FILE_ROOT_COUNT = 7;
 
 // One change that a file makes, in the file's order. A key line creates its key; the value
 // changes that follow it apply to that key.

@@ -110,7 +110,7 @@ bool loadInto(const char* fileName, Key* const* roots, StoreLock* lock) {
 }
 
 void storeRoots(Key** roots) {
-    for (int i = 0; i < regFileRootCount; ++i)
+    for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
         roots[i] = predefinedKey(reinterpret_cast<HKEY>(
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
 }
@@ -156,7 +156,7 @@ bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) {
         reportProblem(fileName, problem);
         return false;
     }
-    Key* roots[regFileRootCount];
+    Key* roots[REG_FILE_ROOT_COUNT];
     storeRoots(roots);
     std::unique_lock<StoreLock> lock(storeLock());
     applyRegFile(changes, roots);
@@ -164,7 +164,7 @@ bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) {
 }
 
 bool loadRegFile(const char* fileName) {
-    Key* roots[regFileRootCount];
+    Key* roots[REG_FILE_ROOT_COUNT];
     storeRoots(roots);
     return loadInto(fileName, roots, &storeLock());
 }

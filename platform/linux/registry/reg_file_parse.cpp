@@ -116,7 +116,7 @@ std::string toAnsi(const char16_t* units, size_t count) {
 std::string keyNameToAnsi(const char16_t* units, size_t count) {
     std::string ansi = toAnsi(units, count);
     for (size_t i = 0; i < count; ++i)
-        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(cp1252::kDefaultChar);
+        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(cp1252::DEFAULT_CHAR);
     return ansi;
 }
 
@@ -264,7 +264,7 @@ bool takeKeyLine(Scan& s, bool* opensKey) {
         const size_t next = path.find(u'\\', from);
         const size_t length = (next == std::u16string::npos ? path.size() : next) - from;
         if (length == 0) return fail(s, "an empty key name in the key path");
-        if (length > maxKeyNameLength)
+        if (length > MAX_KEY_NAME_LENGTH)
             return fail(s, "a key name longer than 256 characters in the key path");
         change.path.push_back(keyNameToAnsi(path.data() + from, length));
         from = next;
@@ -328,7 +328,7 @@ bool takeValueLine(Scan& s) {
     } else {
         std::u16string name;
         if (!takeQuoted(s, &name)) return false;
-        if (name.size() > maxValueNameLength)
+        if (name.size() > MAX_VALUE_NAME_LENGTH)
             return fail(s, "a value name longer than 16383 characters");
         change.name = toAnsi(name.data(), name.size());
     }

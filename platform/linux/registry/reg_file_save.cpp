@@ -27,7 +27,7 @@ const SavedRoot kSavedRoots[] = {
 };
 
 // The registry editor breaks a line of hex bytes once it reaches this many characters.
-constexpr size_t kHexLineBreak = 77;
+constexpr size_t HEX_LINE_BREAK = 77;
 
 struct Writer {
     Key* const* roots;
@@ -88,7 +88,7 @@ void putHex(Writer& w, DWORD type, const std::vector<BYTE>& data, size_t lineLen
         if (i + 1 == bytes.size()) break;
         put(w, ",");
         lineLength += 3;
-        if (lineLength >= kHexLineBreak) {
+        if (lineLength >= HEX_LINE_BREAK) {
             put(w, "\\\r\n  ");
             lineLength = 2;
         }
@@ -118,7 +118,7 @@ void putValue(Writer& w, const std::string& name, const Value& value) {
 }
 
 bool isOtherRoot(const Writer& w, const Key* key) {
-    for (int i = 0; i < regFileRootCount; ++i)
+    for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
         if (w.roots[i] == key) return true;
     return false;
 }
@@ -195,8 +195,8 @@ std::vector<BYTE> renderRegFile(Key* const* roots) {
 }
 
 bool saveRegFile(const char* fileName) {
-    Key* roots[regFileRootCount];
-    for (int i = 0; i < regFileRootCount; ++i)
+    Key* roots[REG_FILE_ROOT_COUNT];
+    for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
         roots[i] = predefinedKey(reinterpret_cast<HKEY>(
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
     size_t leftOut = 0;

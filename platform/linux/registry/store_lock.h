@@ -23,10 +23,10 @@ public:
     }
 
 private:
-    struct alignas(cacheLine) Slot {
+    struct alignas(CACHE_LINE) Slot {
         std::shared_mutex lock;
     };
-    Slot slots_[threadSlotCount];
+    Slot slots_[THREAD_SLOT_COUNT];
 };
 
 }  // namespace duz::stand_in

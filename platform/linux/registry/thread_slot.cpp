@@ -8,7 +8,7 @@ namespace {
 
 struct Holders {
     std::mutex lock;
-    size_t counts[threadSlotCount] = {};  // the running threads that hold each slot
+    size_t counts[THREAD_SLOT_COUNT] = {};  // the running threads that hold each slot
 };
 
 Holders& holders() {
@@ -20,7 +20,7 @@ size_t takeSlot() {
     Holders& h = holders();
     std::lock_guard<std::mutex> lock(h.lock);
     size_t fewest = 0;
-    for (size_t slot = 1; slot < threadSlotCount; ++slot)
+    for (size_t slot = 1; slot < THREAD_SLOT_COUNT; ++slot)
         if (h.counts[slot] < h.counts[fewest]) fewest = slot;
     ++h.counts[fewest];
     return fewest;

@@ -9,11 +9,11 @@ namespace duz::stand_in {
 
 // Enough for the cores of a common machine; a writer takes every slot, so more would make
 // changes dearer.
-constexpr size_t threadSlotCount = 16;
+constexpr size_t THREAD_SLOT_COUNT = 16;
 // The size of a cache line, kept apart between slots.
-constexpr size_t cacheLine = 64;
+constexpr size_t CACHE_LINE = 64;
 
-// The calling thread's slot, below threadSlotCount.
+// The calling thread's slot, below THREAD_SLOT_COUNT.
 size_t threadSlot();
 
 }  // namespace duz::stand_in

@@ -39,7 +39,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
 
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     return guarded([&]() -> LONG {
-        if (textUnits(name) > maxValueNameLength) return ERROR_INVALID_PARAMETER;
+        if (textUnits(name) > MAX_VALUE_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
