@@ -75,26 +75,7 @@ struct SECURITY_ATTRIBUTES {
 };
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-enum KEY_INFORMATION_CLASS {
-    KeyBasicInformation,
-    KeyNodeInformation,
-    KeyFullInformation,
-    KeyNameInformation,
-    KeyCachedInformation,
-    KeyFlagsInformation,
-    KeyVirtualizationInformation,
-    KeyHandleTagsInformation,
-    KeyTrustInformation,
-    KeyLayerInformation,
-    MaxKeyInfoClass,
-};
-
-// What NtQueryKey gives for KeyNameInformation: the key's full name in UTF-16 without a
-// terminator; the length is in bytes.
-struct KEY_NAME_INFORMATION {
-    ULONG NameLength;
-    WCHAR Name[1];
-};
+#include "key_information.h"
 
 struct FILETIME {
     DWORD dwLowDateTime;

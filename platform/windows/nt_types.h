@@ -5,26 +5,7 @@
 #include <windows.h>
 #include <winternl.h>
 
-enum KEY_INFORMATION_CLASS {
-    KeyBasicInformation,
-    KeyNodeInformation,
-    KeyFullInformation,
-    KeyNameInformation,
-    KeyCachedInformation,
-    KeyFlagsInformation,
-    KeyVirtualizationInformation,
-    KeyHandleTagsInformation,
-    KeyTrustInformation,
-    KeyLayerInformation,
-    MaxKeyInfoClass,
-};
-
-// What NtQueryKey gives for KeyNameInformation: the key's full name, such as
-// \REGISTRY\MACHINE\SOFTWARE, in UTF-16 without a terminator; the length is in bytes.
-struct KEY_NAME_INFORMATION {
-    ULONG NameLength;
-    WCHAR Name[1];
-};
+#include "key_information.h"
 
 #ifndef STATUS_SUCCESS
 #define STATUS_SUCCESS (static_cast<NTSTATUS>(0x00000000L))
