@@ -7,9 +7,9 @@
 namespace {
 
 // The environment a call came through; one at a time.
-FakeJvm* current = nullptr;
+FuzzJvm* current = nullptr;
 
-FakeJvm& jvmOf(JNIEnv*) { return *current; }
+FuzzJvm& jvmOf(JNIEnv*) { return *current; }
 
 FakeString& stringOf(jstring string) { return *reinterpret_cast<FakeString*>(string); }
 
@@ -82,7 +82,7 @@ jint JNICALL throwObject(JNIEnv*, jthrowable) { return 0; }
 
 }  // namespace
 
-void initFakeJvm(FakeJvm& jvm) {
+void initFuzzJvm(FuzzJvm& jvm) {
     jvm.table.GetStringUTFChars = getStringUTFChars;
     jvm.table.ReleaseStringUTFChars = releaseStringUTFChars;
     jvm.table.GetStringLength = getStringLength;

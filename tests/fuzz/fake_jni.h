@@ -13,7 +13,7 @@ struct FakeString {
     bool refuse = false;   // GetStringUTFChars and GetStringChars fail, as when memory is short
 };
 
-struct FakeJvm {
+struct FuzzJvm {
     JNINativeInterface_ table{};
     JNIEnv env{};
     int held = 0;                 // strings handed out and not released
@@ -24,6 +24,6 @@ struct FakeJvm {
 };
 
 // Sets up the environment's function table; the calls through it reach this environment.
-void initFakeJvm(FakeJvm& jvm);
+void initFuzzJvm(FuzzJvm& jvm);
 
 inline jstring fakeString(FakeString& string) { return reinterpret_cast<jstring>(&string); }

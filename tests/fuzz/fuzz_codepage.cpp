@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "os.h"
 
 namespace {
@@ -25,12 +26,6 @@ int byteOf(WCHAR unit) {
     for (int i = 0; i < 32; ++i)
         if (HIGH_1252[i] == unit) return 0x80 + i;
     return -1;
-}
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
 }
 
 template <typename T>

@@ -5,18 +5,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "linux/registry/reg_file.h"
 #include "reg_file_support.h"
 
 using namespace duz::stand_in;
 
 namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
 
 std::vector<BYTE> saveOf(const std::vector<RegFileChange>& changes) {
     PrivateRegistry registry;

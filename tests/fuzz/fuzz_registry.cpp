@@ -10,16 +10,11 @@
 #include <vector>
 
 #include "fault_layer.h"
+#include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "registry_lib.h"
 
 namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
 
 // Keys and values as "root\path" and "root\path\0name", reached one name at a time through
 // handles, so that paths of any length are walked.

@@ -10,16 +10,11 @@
 
 #include "fake_jni.h"
 #include "fault_layer.h"
+#include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "jni_strings.h"
 
 namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-}
 
 // The text that the code-page form must hand on: the conversion of the characters before the
 // first U+0000.
@@ -48,7 +43,7 @@ FakeString drawString(FuzzInput& in) {
     return s;
 }
 
-void takeAndRelease(FakeJvm& jvm, FuzzInput& in) {
+void takeAndRelease(FuzzJvm& jvm, FuzzInput& in) {
     const size_t count = 1 + in.below(5);
     std::vector<FakeString> strings(count);
     std::vector<StringArgument> arguments;
@@ -81,7 +76,7 @@ void takeAndRelease(FakeJvm& jvm, FuzzInput& in) {
     check(duzFaultOpenAllocations() == 0, "every buffer is freed");
 }
 
-void codePageResult(FakeJvm& jvm, FuzzInput& in) {
+void codePageResult(FuzzJvm& jvm, FuzzInput& in) {
     std::string text;
     for (char c : in.bytes(2000))
         if (c) text += c;
@@ -104,7 +99,7 @@ void codePageResult(FakeJvm& jvm, FuzzInput& in) {
 // A result in byte form: text of ASCII only goes to NewStringUTF unchanged, text that starts
 // with a continuation byte (never modified UTF-8) is made as characters, no more of them than
 // there are bytes, and without memory nothing is made and nothing stays allocated.
-void byteFormResult(FakeJvm& jvm, FuzzInput& in) {
+void byteFormResult(FuzzJvm& jvm, FuzzInput& in) {
     std::string text;
     for (char c : in.bytes(600))
         if (c) text += c;
@@ -136,8 +131,8 @@ void byteFormResult(FakeJvm& jvm, FuzzInput& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
-    FakeJvm jvm;
-    initFakeJvm(jvm);
+    FuzzJvm jvm;
+    initFuzzJvm(jvm);
     duzFaultReset();
     while (!in.empty()) {
         switch (in.below(3)) {
