@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge_test.h"
+#include "code_page.h"
 
 namespace {
 
@@ -41,7 +42,27 @@ const ByteFormCase byteFormCases[] = {
     {"FE and FF", "\xfe\xff", u"\u00fe\u00ff", false},
 };
 
+// A character of the test's own code page whose bytes start no sequence, so that they are one run
+// read by the code page: its first byte is 0x80 to 0xBF and none is ASCII. None in 65001, where
+// every such run is invalid UTF-8.
+std::string ownCharacterBytes() {
+    for (const std::u16string& character : charactersOf(codePageText().text)) {
+        const std::string bytes = toAnsi(character);
+        const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0]);
+        bool ascii = false;
+        for (const char b : bytes) ascii = ascii || static_cast<unsigned char>(b) < 0x80;
+        if (first >= 0x80 && first < 0xC0 && !ascii && fromAnsi(bytes) == character)
+            return bytes;
+    }
+    return "";
+}
+
+const std::string ownCharacter = ownCharacterBytes();
+const std::string ownCharacterTwice = ownCharacter + "x" + ownCharacter;
+
 std::string variableName(size_t index) { return "DUZ_BRIDGE_BYTES_" + std::to_string(index); }
+const std::string ownCharacterName = "DUZ_BRIDGE_BYTES_OWN";
+const std::string ownCharacterTwiceName = "DUZ_BRIDGE_BYTES_OWN_TWICE";
 
 void setProcessVariable(const std::string& name, const char* bytes) {
 #ifdef _WIN32
@@ -57,13 +78,24 @@ void setProcessVariable(const std::string& name, const char* bytes) {
 [[maybe_unused]] const bool variablesSet = [] {
     for (size_t i = 0; i < std::size(byteFormCases); ++i)
         setProcessVariable(variableName(i), byteFormCases[i].bytes);
+    setProcessVariable(ownCharacterName, ownCharacter.c_str());
+    setProcessVariable(ownCharacterTwiceName, ownCharacterTwice.c_str());
     return true;
 }();
+
+// Wine keeps the environment in UTF-16: in a code page that lacks some of the bytes, they are
+// other bytes by the time the library reads them.
+bool environmentHolds(const std::string& name, const char* bytes) {
+    const char* held = std::getenv(name.c_str());
+    return held && std::string(held) == bytes;
+}
 
 class ByteFormResultsTest : public BridgeTest {
 protected:
     // GetEnv of the variable that holds the case's bytes.
     jstring getEnv(const std::string& caseName) {
+        if (caseName == ownCharacterName || caseName == ownCharacterTwiceName)
+            return lib->GetEnv(env(), nullptr, str(utf16(caseName)));
         for (size_t i = 0; i < std::size(byteFormCases); ++i)
             if (caseName == byteFormCases[i].name)
                 return lib->GetEnv(env(), nullptr, str(utf16(variableName(i))));
@@ -76,6 +108,13 @@ TEST_F(ByteFormResultsTest, GetEnvLosesNoCharacter) {
     for (size_t i = 0; i < std::size(byteFormCases); ++i) {
         const ByteFormCase& c = byteFormCases[i];
         SCOPED_TRACE(c.name);
+        // The rows beyond modified UTF-8 read their bytes as code page 1252 does; the code
+        // page's own character below takes their place in the others.
+        if (!c.unchanged && ansiCodePage() != 1252) continue;
+        if (!environmentHolds(variableName(i), c.bytes)) {
+            ASSERT_NE(ansiCodePage(), 1252u);
+            continue;  // Wine gave the variable other bytes on their way in
+        }
         FakeJvm fresh;
         jstring value = lib->GetEnv(fresh.env(), nullptr, fresh.string(utf16(variableName(i))));
         ASSERT_NE(value, nullptr);
@@ -89,34 +128,53 @@ TEST_F(ByteFormResultsTest, GetEnvLosesNoCharacter) {
     }
 }
 
+TEST_F(ByteFormResultsTest, TheCodePagesOwnCharacterIsReadAsTheCodePageReadsIt) {
+    if (ownCharacter.empty())
+        GTEST_SKIP() << "code page " << ansiCodePage() << " makes no bytes outside modified UTF-8 "
+                     << "but four-byte sequences, which read as their surrogate pairs";
+    ASSERT_TRUE(environmentHolds(ownCharacterName, ownCharacter.c_str()));
+    jstring value = getEnv(ownCharacterName);
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(jvm.text(value) == fromAnsi(ownCharacter)) << unitsOf(jvm.text(value));
+    EXPECT_EQ(jvm.callCount(JniFunction::NewStringUTF), 0);
+    EXPECT_EQ(jvm.callCount(JniFunction::NewString), 1);
+    expectNothingThrown();
+}
+
 // Each run of bytes that starts no sequence is converted at once, so that a code page of
 // two-byte characters reads its pairs; should the conversion fail, each byte is the character
 // of its own number.
 TEST_F(ByteFormResultsTest, RunsOfOtherBytesAreConvertedTogether) {
-    jstring value = getEnv("four-byte UTF-8 beside 1252");
+    if (ownCharacter.empty()) GTEST_SKIP() << "no bytes of the code page start no sequence";
+    jstring value = getEnv(ownCharacterTwiceName);
     ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(jvm.text(value) == fromAnsi(ownCharacterTwice));
     EXPECT_EQ(osCalls(DUZ_MultiByteToWideChar), 2);
 
     lib->faultReset();
     failOs(DUZ_MultiByteToWideChar, 1, ERROR_INVALID_PARAMETER);
-    value = getEnv("1252 signs in a row");
+    value = getEnv(ownCharacterName);
     ASSERT_NE(value, nullptr);
-    EXPECT_TRUE(jvm.text(value) == u"\u0080\u00a3\u00a9\u00ab\u00bb");
+    std::u16string eachByte;
+    for (const char b : ownCharacter) eachByte += static_cast<char16_t>(static_cast<unsigned char>(b));
+    EXPECT_TRUE(jvm.text(value) == eachByte) << unitsOf(jvm.text(value));
     EXPECT_EQ(osCalls(DUZ_MultiByteToWideChar), 1);
     expectNothingThrown();
 }
 
 TEST_F(ByteFormResultsTest, CharactersWithoutMemoryRaiseOutOfMemoryError) {
+    if (ownCharacter.empty()) GTEST_SKIP() << "no bytes of the code page start no sequence";
     failOs(DUZ_malloc, 1);
-    EXPECT_EQ(getEnv("1252 right single quote"), nullptr);
+    EXPECT_EQ(getEnv(ownCharacterName), nullptr);
     expectThrown(outOfMemoryError, noMemoryMessage);
     EXPECT_EQ(osCalls(DUZ_lockEnvironment), osCalls(DUZ_unlockEnvironment));
     EXPECT_EQ(jvm.callCount(JniFunction::NewString), 0);
 }
 
 TEST_F(ByteFormResultsTest, AStringTheJvmCannotMakeFreesTheCharacters) {
+    if (ownCharacter.empty()) GTEST_SKIP() << "no bytes of the code page start no sequence";
     jvm.failCall(JniFunction::NewString);
-    EXPECT_EQ(getEnv("1252 right single quote"), nullptr);
+    EXPECT_EQ(getEnv(ownCharacterName), nullptr);
     expectJvmFailure(outOfMemoryError);
     EXPECT_EQ(osCalls(DUZ_lockEnvironment), osCalls(DUZ_unlockEnvironment));
 }

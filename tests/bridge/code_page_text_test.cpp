@@ -150,7 +150,7 @@ TEST_F(CodePageTextTest, BytesNotValidInTheCodePageAreConvertedWithinTheBuffer) 
         {"every byte above 127", REG_SZ, everyHighByte + '\0', nullptr},
         {"4096 bytes above 127", REG_BINARY, fullOfHighBytes, nullptr},
         {"broken-off, overlong and surrogate UTF-8", REG_SZ,
-         std::string("\xE4\xB8|\xF0\x9F\x98|\xC0\x80|\xED\xA0\x80", 15) + '\0', nullptr},
+         std::string("\xE4\xB8|\xF0\x9F\x98|\xC0\x80|\xED\xA0\x80", 13) + '\0', nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

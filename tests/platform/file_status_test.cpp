@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "code_page.h"
 #include "os.h"
 #include "scratch_directory.h"
 
@@ -133,13 +134,15 @@ TEST(FileStatus, PathsThatNameNothingAreNotFound) {
     }
 }
 
-// The path is code-page text (1252): a name beyond ASCII is found by its code-page bytes, as
-// Windows finds it, whatever the file system's own encoding of names (UTF-8 on Linux).
+// The path is code-page text: a name beyond ASCII is found by its code-page bytes, as Windows
+// finds it, whatever the file system's own encoding of names (UTF-8 on Linux). The names are
+// made of the code page's own characters.
 TEST(FileStatus, NamesBeyondAsciiAreFoundByTheirCodePageBytes) {
+    const CodePageText& own = codePageText();
     ScratchDirectory scratch;
     const std::filesystem::path root = scratch.path();
-    const std::filesystem::path folder = root / std::u16string(u"caf\u00e9");
-    const std::filesystem::path readOnly = folder / std::u16string(u"O\u2019Brien \u00a3.txt");
+    const std::filesystem::path folder = root / own.name;
+    const std::filesystem::path readOnly = folder / (own.text + u".txt");
     std::filesystem::create_directory(folder);
     // Made by their UTF-16 names: the runtime's narrow names are not code-page text.
     for (const std::filesystem::path& file :
@@ -149,25 +152,27 @@ TEST(FileStatus, NamesBeyondAsciiAreFoundByTheirCodePageBytes) {
                                                std::filesystem::perms::group_write |
                                                std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    const std::string cafe = scratch.path() + kSeparator + "caf\xe9";
+    const std::string name = toAnsi(own.name);
+    const std::string inFolder = scratch.path() + kSeparator + name + kSeparator;
     const struct {
         const char* name;
         std::string path;
         unsigned short mode;
     } cases[] = {
-        {"the folder", cafe, kDirectory},
-        {"a file in it", cafe + kSeparator + "plain.txt", kWritableFile},
-        {"a program in it", cafe + kSeparator + "program.EXE", kProgram},
-        {"bytes of 0x80 to 0x9F and above", cafe + kSeparator + "O\x92" "Brien \xa3.txt",
-         kReadOnlyFile},
-        {"other separators", scratch.path() + "/caf\xe9\\plain.txt", kWritableFile},
+        {"the folder", scratch.path() + kSeparator + name, kDirectory},
+        {"a file in it", inFolder + "plain.txt", kWritableFile},
+        {"a program in it", inFolder + "program.EXE", kProgram},
+        // 1252: bytes of 0x80 to 0x9F and above.
+        {"the code page's own text", inFolder + toAnsi(own.text) + ".txt", kReadOnlyFile},
+        {"other separators", scratch.path() + "/" + name + "\\plain.txt", kWritableFile},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " in code page " + std::to_string(own.codePage));
         expectMode(c.path, c.mode);
     }
-    // The UTF-8 bytes of the name are other characters of the code page ("cafÃ©").
-    expectNotFound(scratch.path() + kSeparator + "caf\xc3\xa9");
+    // The UTF-8 bytes of the name are other characters of the code page ("cafÃ©" in 1252).
+    const std::string utf8 = toAnsi(own.name, CP_UTF8);
+    if (utf8 != name) expectNotFound(scratch.path() + kSeparator + utf8);
 }
 
 TEST(FileStatus, ARelativePathIsResolvedAgainstTheCurrentDirectory) {

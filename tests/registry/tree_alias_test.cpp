@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "code_page.h"
 #include "fault_record.h"
 #include "machine_name.h"
 #include "registry_lib.h"
@@ -76,11 +78,19 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
     setString(x + "\\src", "s", "source");
     setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
     setString(x + "\\sibling", "", "sibling default");
-    const std::string lowerE = key.below("Brk\xE9");
-    const std::string upperE = key.below("BRK\xC9");
+    // A name with small letters beyond ASCII and the same name in capitals, in letters that
+    // the code page has: Latin-1 in 1252 and 65001, Greek in the double-byte code pages.
+    std::string lowerE, upperE;
+    for (const auto& [small, capital] : {std::pair{u"Brk\u00e9", u"BRK\u00c9"},
+                                          std::pair{u"Brk\u03c3\u03c9", u"BRK\u03a3\u03a9"}}) {
+        const std::string a = toAnsi(small), b = toAnsi(capital);
+        if (lowerE.empty() && fromAnsi(a) == small && fromAnsi(b) == capital) {
+            lowerE = key.below(a);
+            upperE = key.below(b);
+        }
+    }
+    ASSERT_FALSE(lowerE.empty()) << "code page " << ansiCodePage();
     setString(lowerE + "\\inner", "v", "1");
-    const char* noFolding =
-        "the stand-in folds ASCII letters only (docs/fidelity.md), so the two names are two keys";
     const char* noLinks = "the stand-in has no registry links";
     // Wine links HKLM\Software\Wow6432Node\Classes to this key.
     const std::string wowClasses = "Software\\Classes\\Wow6432Node";
@@ -107,9 +117,9 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         {"replace onto the source's parent with other letter case", REPLACE, hku,
          userSid + "\\" + key.below("x\\SRC"), "hkey_current_user", key.below("x")},
         {"copy into a subkey through letters beyond ASCII in another case", COPY, hkcu, lowerE,
-         hkcu, upperE + "\\B", noFolding},
+         hkcu, upperE + "\\B"},
         {"replace a key by itself through letters beyond ASCII in another case", REPLACE, hkcu,
-         lowerE, hkcu, upperE, noFolding},
+         lowerE, hkcu, upperE},
         {"copy into a subkey through a registry link", COPY, hklm, wowClasses, hklm,
          wowLink + "\\" + leaf, noLinks, hklm, wowClasses + "\\" + leaf},
         {"replace a key by itself through a registry link", REPLACE, hklm, wowLink, hklm,
