@@ -48,7 +48,7 @@ TEST(CodePageChoice, FollowsTheLocaleAsWineDoes) {
         SCOPED_TRACE(std::string(c.requested ? c.requested : "-") + " " +
                      (c.lcAll ? c.lcAll : "-") + " " + (c.lcCtype ? c.lcCtype : "-") + " " +
                      (c.lang ? c.lang : "-"));
-        EXPECT_EQ(codepage::chooseCodePage(c.requested, c.lcAll, c.lcCtype, c.lang), c.page);
+        EXPECT_EQ(duz::codepage::chooseCodePage(c.requested, c.lcAll, c.lcCtype, c.lang), c.page);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace codepage {
+namespace duz::codepage {
 
 namespace {
 
@@ -58,4 +58,4 @@ UINT activeCodePage() {
     return chosen;
 }
 
-}  // namespace codepage
+}  // namespace duz::codepage

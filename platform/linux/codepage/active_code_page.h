@@ -7,7 +7,7 @@
 
 #include "target.h"
 
-namespace codepage {
+namespace duz::codepage {
 
 // The code pages the stand-ins convert.
 bool isSupported(UINT codePage);
@@ -20,4 +20,4 @@ UINT chooseCodePage(const char* requested, const char* lcAll, const char* lcCtyp
 // The ANSI code page of this process, read from the environment on first use.
 UINT activeCodePage();
 
-}  // namespace codepage
+}  // namespace duz::codepage

@@ -8,7 +8,7 @@
 #include "linux/codepage/double_byte.h"
 #include "target.h"
 
-namespace codepage {
+namespace duz::codepage {
 
 enum class Charset { unknown, ansi, utf8, doubleByte };
 
@@ -70,4 +70,4 @@ struct Output {
     int result() const { return overflow ? 0 : static_cast<int>(count); }
 };
 
-}  // namespace codepage
+}  // namespace duz::codepage

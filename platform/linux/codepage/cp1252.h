@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace cp1252 {
+namespace duz::cp1252 {
 
 // The characters of the bytes 0x80 to 0x9F. The five bytes that 1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same number, as on Windows.
@@ -24,6 +24,6 @@ inline constexpr unsigned char DEFAULT_CHAR = '?';
 
 // The byte for every UTF-16 unit: exact for the characters of 1252, the best-fit byte for
 // others, DEFAULT_CHAR for the rest (generated from the Unicode character database).
-extern const unsigned char kFromWide[0x10000];
+extern const unsigned char FROM_WIDE[0x10000];
 
-}  // namespace cp1252
+}  // namespace duz::cp1252

@@ -6,7 +6,7 @@
 
 #include "linux/codepage/unicode_tables.h"
 
-namespace codepage {
+namespace duz::codepage {
 
 namespace {
 
@@ -189,7 +189,7 @@ bool build(const Page& page, DoubleByteTable& table) {
     // A unit that the code page lacks falls back to the character it decomposes to, where
     // Windows' table does so (not to a space: U+00A0 and the spacing accents give "?").
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
-        const char16_t base = kBaseCharacter[unit];
+        const char16_t base = BASE_CHARACTER[unit];
         if (table.fromWideExact[unit] || !base || base == u' ' || !table.fromWideExact[base])
             continue;
         if ((page.latinBestFit && unit < 0x100) ||
@@ -220,4 +220,4 @@ const DoubleByteTable* doubleByteTable(UINT codePage) {
     }
 }
 
-}  // namespace codepage
+}  // namespace duz::codepage

@@ -9,7 +9,7 @@
 
 #include "target.h"
 
-namespace codepage {
+namespace duz::codepage {
 
 struct DoubleByteTable {
     bool lead[256];            // bytes that start a pair
@@ -24,4 +24,4 @@ struct DoubleByteTable {
 // library lacks its conversion.
 const DoubleByteTable* doubleByteTable(UINT codePage);
 
-}  // namespace codepage
+}  // namespace duz::codepage

@@ -5,8 +5,8 @@
 
 namespace {
 
-void fromAnsi(const unsigned char* source, size_t bytes, codepage::Output<char16_t>& out) {
-    for (size_t i = 0; i < bytes; ++i) out.put(cp1252::toWide(source[i]));
+void fromAnsi(const unsigned char* source, size_t bytes, duz::codepage::Output<char16_t>& out) {
+    for (size_t i = 0; i < bytes; ++i) out.put(duz::cp1252::toWide(source[i]));
 }
 
 // A lead byte takes the next byte as its trail unless the text ends there or the next byte is
@@ -14,8 +14,8 @@ void fromAnsi(const unsigned char* source, size_t bytes, codepage::Output<char16
 // the code page leaves undefined stands for that character too.
 // The kernel's conversion instead (registryToWide) takes any byte after a lead byte, 0 too, and
 // reads a lead byte that ends the text as U+0000.
-void fromDoubleByte(const codepage::DoubleByteTable& table, const unsigned char* source,
-                    size_t bytes, codepage::Output<char16_t>& out, bool kernel = false) {
+void fromDoubleByte(const duz::codepage::DoubleByteTable& table, const unsigned char* source,
+                    size_t bytes, duz::codepage::Output<char16_t>& out, bool kernel = false) {
     for (size_t i = 0; i < bytes; ++i) {
         const unsigned char byte = source[i];
         if (!table.lead[byte]) {
@@ -72,7 +72,7 @@ char32_t decodeUtf8(const unsigned char* source, size_t bytes, size_t& i) {
 }
 
 // Each ill-formed part becomes one U+FFFD.
-void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16_t>& out) {
+void fromUtf8(const unsigned char* source, size_t bytes, duz::codepage::Output<char16_t>& out) {
     size_t i = 0;
     while (i < bytes) {
         if (source[i] < 0x80) {
@@ -94,7 +94,7 @@ void fromUtf8(const unsigned char* source, size_t bytes, codepage::Output<char16
 
 }  // namespace
 
-namespace codepage {
+namespace duz::codepage {
 
 size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t size) {
     const Resolved page = resolve(CP_ACP);
@@ -109,23 +109,23 @@ size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t s
     return out.count;
 }
 
-}  // namespace codepage
+}  // namespace duz::codepage
 
 namespace duz::target {
 
 // MB_PRECOMPOSED is the only flag; these code pages have nothing to compose.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR output,
                         int outputLength) {
-    const codepage::Resolved page = codepage::resolve(codePage);
-    if (page.charset == codepage::Charset::unknown || (flags & ~DWORD{MB_PRECOMPOSED}) != 0 ||
-        !codepage::argumentsValid(source, sourceLength, output, outputLength))
+    const duz::codepage::Resolved page = duz::codepage::resolve(codePage);
+    if (page.charset == duz::codepage::Charset::unknown || (flags & ~DWORD{MB_PRECOMPOSED}) != 0 ||
+        !duz::codepage::argumentsValid(source, sourceLength, output, outputLength))
         return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(source);
-    const size_t length = codepage::sourceUnits(bytes, sourceLength);
-    codepage::Output<char16_t> out{output, static_cast<size_t>(outputLength)};
-    if (page.charset == codepage::Charset::ansi)
+    const size_t length = duz::codepage::sourceUnits(bytes, sourceLength);
+    duz::codepage::Output<char16_t> out{output, static_cast<size_t>(outputLength)};
+    if (page.charset == duz::codepage::Charset::ansi)
         fromAnsi(bytes, length, out);
-    else if (page.charset == codepage::Charset::doubleByte)
+    else if (page.charset == duz::codepage::Charset::doubleByte)
         fromDoubleByte(*page.table, bytes, length, out);
     else
         fromUtf8(bytes, length, out);

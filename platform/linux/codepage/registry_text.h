@@ -6,10 +6,10 @@
 
 #include <cstddef>
 
-namespace codepage {
+namespace duz::codepage {
 
 // The UTF-16 units of text in the ANSI code page: their count, with those that fit stored
 // when output is not null.
 size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t size);
 
-}  // namespace codepage
+}  // namespace duz::codepage

@@ -2,17 +2,17 @@
 // (unicode_table_generator).
 #pragma once
 
-namespace codepage {
+namespace duz::codepage {
 
 // The small letter of each unit as Windows folds names: the simple lowercase mapping of the
 // Unicode character database where the small letter's uppercase mapping leads back to the unit
 // (U+0130, the dotted capital I, and the Kelvin sign stay as they are); the unit itself
 // otherwise.
-extern const char16_t kLowerCase[0x10000];
+extern const char16_t LOWER_CASE[0x10000];
 
 // The character that a unit stands for at its simplest: where its canonical or compatibility
 // decomposition leads, step by step, to a character followed only by combining marks, that
 // character (U+00E9 gives "e", U+00AA gives "a"); 0 when there is none.
-extern const char16_t kBaseCharacter[0x10000];
+extern const char16_t BASE_CHARACTER[0x10000];
 
-}  // namespace codepage
+}  // namespace duz::codepage

@@ -10,12 +10,12 @@ bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
 // Each unit on its own, surrogates included, as Windows does for a single-byte code page:
 // a surrogate pair becomes two default characters.
-void toAnsi(const char16_t* source, size_t units, codepage::Output<char>& out, LPCCH defaultChar,
+void toAnsi(const char16_t* source, size_t units, duz::codepage::Output<char>& out, LPCCH defaultChar,
             LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
-        unsigned char byte = cp1252::kFromWide[source[i]];
-        if (byte == cp1252::DEFAULT_CHAR && source[i] != cp1252::DEFAULT_CHAR) {
+        unsigned char byte = duz::cp1252::FROM_WIDE[source[i]];
+        if (byte == duz::cp1252::DEFAULT_CHAR && source[i] != duz::cp1252::DEFAULT_CHAR) {
             defaulted = true;
             if (defaultChar) byte = static_cast<unsigned char>(*defaultChar);
         }
@@ -26,8 +26,8 @@ void toAnsi(const char16_t* source, size_t units, codepage::Output<char>& out, L
 
 // Each unit on its own, as for 1252: its byte or pair of bytes, or "?" (or the caller's
 // default character, one byte or a lead and trail byte) for a unit the code page lacks.
-void toDoubleByte(const codepage::DoubleByteTable& table, const char16_t* source, size_t units,
-                  codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
+void toDoubleByte(const duz::codepage::DoubleByteTable& table, const char16_t* source, size_t units,
+                  duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         uint16_t code = table.fromWide[source[i]];
@@ -52,7 +52,7 @@ void toDoubleByte(const codepage::DoubleByteTable& table, const char16_t* source
 }
 
 // A lone surrogate becomes U+FFFD, which Wine counts as a use of the default character.
-void toUtf8(const char16_t* source, size_t units, codepage::Output<char>& out,
+void toUtf8(const char16_t* source, size_t units, duz::codepage::Output<char>& out,
             LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
@@ -96,15 +96,15 @@ namespace duz::target {
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLength, LPSTR output,
                         int outputLength, LPCCH defaultChar, LPBOOL usedDefault) {
-    const codepage::Resolved page = codepage::resolve(codePage);
-    if (page.charset == codepage::Charset::unknown || flags != 0 ||
-        !codepage::argumentsValid(source, sourceLength, output, outputLength))
+    const duz::codepage::Resolved page = duz::codepage::resolve(codePage);
+    if (page.charset == duz::codepage::Charset::unknown || flags != 0 ||
+        !duz::codepage::argumentsValid(source, sourceLength, output, outputLength))
         return 0;
-    const size_t units = codepage::sourceUnits(source, sourceLength);
-    codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
-    if (page.charset == codepage::Charset::ansi)
+    const size_t units = duz::codepage::sourceUnits(source, sourceLength);
+    duz::codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
+    if (page.charset == duz::codepage::Charset::ansi)
         toAnsi(source, units, out, defaultChar, usedDefault);
-    else if (page.charset == codepage::Charset::doubleByte)
+    else if (page.charset == duz::codepage::Charset::doubleByte)
         toDoubleByte(*page.table, source, units, out, defaultChar, usedDefault);
     else
         toUtf8(source, units, out, usedDefault);

@@ -12,7 +12,7 @@ namespace duz::stand_in {
 std::u16string toUnits(const char* text, size_t bytes) {
     // Every unit takes at least one byte.
     std::u16string units(bytes, u'\0');
-    units.resize(codepage::registryToWide(text, bytes, units.data(), units.size()));
+    units.resize(duz::codepage::registryToWide(text, bytes, units.data(), units.size()));
     return units;
 }
 
@@ -59,8 +59,8 @@ int compareNames(const std::string& a, const std::string& b) {
     const std::u16string y = toUnits(b.data() + i, b.size() - i);
     const size_t units = x.size() < y.size() ? x.size() : y.size();
     for (size_t k = 0; k < units; ++k) {
-        const char16_t p = codepage::kLowerCase[x[k]];
-        const char16_t q = codepage::kLowerCase[y[k]];
+        const char16_t p = duz::codepage::LOWER_CASE[x[k]];
+        const char16_t q = duz::codepage::LOWER_CASE[y[k]];
         if (p != q) return p < q ? -1 : 1;
     }
     return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
@@ -71,7 +71,7 @@ std::string foldedName(const std::string& name) {
     std::string key;
     key.reserve(units.size() * 2);
     for (const char16_t unit : units) {
-        const char16_t folded = codepage::kLowerCase[unit];
+        const char16_t folded = duz::codepage::LOWER_CASE[unit];
         key += static_cast<char>(folded >> 8);
         key += static_cast<char>(folded & 0xFF);
     }
@@ -81,7 +81,7 @@ std::string foldedName(const std::string& name) {
 std::string storedName(const std::string& name) { return storedText(name.data(), name.size()); }
 
 bool convertsByteForByte(const char* text, size_t bytes) {
-    return codepage::activeCodePage() == 1252 || isAscii(text, bytes);
+    return duz::codepage::activeCodePage() == 1252 || isAscii(text, bytes);
 }
 
 std::string storedText(const char* text, size_t bytes) {
@@ -91,11 +91,11 @@ std::string storedText(const char* text, size_t bytes) {
 }
 
 size_t unitCount(const char* text, size_t bytes) {
-    if (codepage::activeCodePage() == 1252) return bytes;
+    if (duz::codepage::activeCodePage() == 1252) return bytes;
     size_t i = 0;
     while (i < bytes && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     if (i == bytes) return bytes;
-    return i + codepage::registryToWide(text + i, bytes - i, nullptr, 0);
+    return i + duz::codepage::registryToWide(text + i, bytes - i, nullptr, 0);
 }
 
 }  // namespace duz::stand_in

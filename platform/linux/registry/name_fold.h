@@ -1,6 +1,6 @@
 // Names as Wine's registry compares them: converted from the ANSI code page to UTF-16 (as the
 // registry converts, codepage/registry_text.h), then
-// unit by unit with each letter folded to its small letter (codepage::kLowerCase, which folds
+// unit by unit with each letter folded to its small letter (duz::codepage::LOWER_CASE, which folds
 // letters beyond ASCII too: "caf\xe9" and "CAF\xc9" are one name under 1252), a shorter name
 // before every longer one that it begins. Wine keeps the UTF-16 name and hands it back
 // converted, so a name is stored as it reads back.

@@ -91,7 +91,7 @@ bool decodeText(const BYTE* bytes, size_t size, std::u16string* text, RegFilePro
     } else if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         if (!decodeUtf8(bytes + 3, size - 3, text, problem)) return false;
     } else if (startsWith(bytes, size, kVersion4)) {
-        for (size_t i = 0; i < size; ++i) text->push_back(cp1252::toWide(bytes[i]));
+        for (size_t i = 0; i < size; ++i) text->push_back(duz::cp1252::toWide(bytes[i]));
     } else {
         if (!decodeUtf8(bytes, size, text, problem)) return false;
     }
@@ -107,7 +107,7 @@ bool decodeText(const BYTE* bytes, size_t size, std::u16string* text, RegFilePro
 
 std::string toAnsi(const char16_t* units, size_t count) {
     std::string ansi(count, '\0');
-    for (size_t i = 0; i < count; ++i) ansi[i] = static_cast<char>(cp1252::kFromWide[units[i]]);
+    for (size_t i = 0; i < count; ++i) ansi[i] = static_cast<char>(duz::cp1252::FROM_WIDE[units[i]]);
     return ansi;
 }
 
@@ -116,7 +116,7 @@ std::string toAnsi(const char16_t* units, size_t count) {
 std::string keyNameToAnsi(const char16_t* units, size_t count) {
     std::string ansi = toAnsi(units, count);
     for (size_t i = 0; i < count; ++i)
-        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(cp1252::DEFAULT_CHAR);
+        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(duz::cp1252::DEFAULT_CHAR);
     return ansi;
 }
 
@@ -214,13 +214,13 @@ struct RootName {
     const char* name;
     int root;
 };
-const RootName kRoots[] = {
+const RootName ROOTS[] = {
     {"hkey_classes_root", 0}, {"hkey_current_user", 1}, {"hkey_local_machine", 2},
     {"hkey_users", 3},        {"hkey_current_config", 5},
 };
 
 bool rootOf(const std::u16string& name, int* root) {
-    for (const RootName& r : kRoots) {
+    for (const RootName& r : ROOTS) {
         if (name.size() != std::strlen(r.name)) continue;
         bool same = true;
         for (size_t i = 0; same && i < name.size(); ++i) {
@@ -316,7 +316,7 @@ bool takeHexBytes(Scan& s, std::vector<BYTE>* bytes) {
 std::vector<BYTE> ansiFromUtf16(const std::vector<BYTE>& bytes) {
     std::vector<BYTE> ansi(bytes.size() / 2);
     for (size_t i = 0; i < ansi.size(); ++i)
-        ansi[i] = cp1252::kFromWide[bytes[2 * i] | bytes[2 * i + 1] << 8];
+        ansi[i] = duz::cp1252::FROM_WIDE[bytes[2 * i] | bytes[2 * i + 1] << 8];
     return ansi;
 }
 

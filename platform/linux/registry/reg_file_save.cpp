@@ -21,7 +21,7 @@ struct SavedRoot {
     int root;
     const char* name;
 };
-const SavedRoot kSavedRoots[] = {
+const SavedRoot SAVED_ROOTS[] = {
     {0, "HKEY_CLASSES_ROOT"}, {1, "HKEY_CURRENT_USER"}, {2, "HKEY_LOCAL_MACHINE"},
     {3, "HKEY_USERS"},        {5, "HKEY_CURRENT_CONFIG"},
 };
@@ -44,7 +44,7 @@ void putQuoted(Writer& w, const char* bytes, size_t size) {
     w.text.push_back(u'"');
     for (size_t i = 0; i < size; ++i) {
         if (bytes[i] == '\\' || bytes[i] == '"') w.text.push_back(u'\\');
-        w.text.push_back(cp1252::toWide(static_cast<unsigned char>(bytes[i])));
+        w.text.push_back(duz::cp1252::toWide(static_cast<unsigned char>(bytes[i])));
     }
     w.text.push_back(u'"');
 }
@@ -74,7 +74,7 @@ void putHex(Writer& w, DWORD type, const std::vector<BYTE>& data, size_t lineLen
     std::vector<BYTE> bytes;
     if (isStringType(type)) {
         for (BYTE b : data) {
-            const char16_t unit = cp1252::toWide(b);
+            const char16_t unit = duz::cp1252::toWide(b);
             bytes.push_back(static_cast<BYTE>(unit & 0xFF));
             bytes.push_back(static_cast<BYTE>(unit >> 8));
         }
@@ -146,7 +146,7 @@ void putKey(Writer& w, const Key& key, const std::u16string& path) {
         }
         std::u16string childPath = path;
         childPath.push_back(u'\\');
-        for (char c : child.name) childPath.push_back(cp1252::toWide(static_cast<unsigned char>(c)));
+        for (char c : child.name) childPath.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
         putKey(w, child, childPath);
     }
 }
@@ -171,7 +171,7 @@ bool writeAll(int fd, const std::vector<BYTE>& bytes) {
 std::vector<BYTE> render(Key* const* roots, size_t* leftOut) {
     Writer w{roots, {}, 0};
     put(w, "Windows Registry Editor Version 5.00\r\n");
-    for (const SavedRoot& saved : kSavedRoots) {
+    for (const SavedRoot& saved : SAVED_ROOTS) {
         std::u16string path;
         for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
         putKey(w, *roots[saved.root], path);
