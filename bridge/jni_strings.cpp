@@ -138,6 +138,23 @@ bool isModifiedUtf8(const unsigned char* b) {
     return true;
 }
 
+bool startsSequence(const unsigned char* b) {
+    WCHAR units[2];
+    return modifiedUtf8Sequence(b, units) > 0 || fourByteSequence(b, units) > 0;
+}
+
+// The length of the run of bytes from the first, which starts no sequence, to the next byte that
+// starts one. A lead byte of the code page takes the byte behind it along, since that byte is
+// the second half of its character even where it is ASCII (0x5C, a backslash alone, is the
+// second byte of many characters in 932, 936, 949 and 950).
+size_t codePageRunLength(const unsigned char* bytes, size_t size) {
+    size_t length = 0;
+    do
+        length += os::IsDBCSLeadByte(bytes[length]) && length + 1 < size ? 2 : 1;
+    while (length < size && !startsSequence(bytes + length));
+    return length;
+}
+
 // Bytes that start no sequence, converted together so that a code page of two-byte characters
 // reads its pairs, into at most as many characters as there are bytes; should the conversion
 // fail, each byte is the character of its own number.
@@ -162,11 +179,7 @@ size_t byteFormChars(const unsigned char* bytes, size_t size, WCHAR* out) {
         } else if ((length = fourByteSequence(bytes + i, out + count)) > 0) {
             count += 2;
         } else {
-            WCHAR unit[2];
-            length = 1;
-            while (i + length < size && !modifiedUtf8Sequence(bytes + i + length, unit) &&
-                   !fourByteSequence(bytes + i + length, unit))
-                ++length;
+            length = codePageRunLength(bytes + i, size - i);
             count += codePageRun(bytes + i, length, out + count);
         }
         i += length;

@@ -78,6 +78,7 @@ struct FileStatus {
     X(int, MultiByteToWideChar,                                                                    \
       (UINT codePage, DWORD flags, LPCCH source, int sourceLength, LPWSTR target, int targetLength), \
       (codePage, flags, source, sourceLength, target, targetLength), FAILS_BY_ZERO)                \
+    X(BOOL, IsDBCSLeadByte, (BYTE testChar), (testChar), NEVER_FAILS)                              \
     X(UINT, GetWindowsDirectoryA, (LPSTR buffer, UINT size), (buffer, size), FAILS_BY_ZERO)        \
     X(LRESULT, SendMessageTimeoutA,                                                                \
       (HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,          \

@@ -60,9 +60,27 @@ std::string ownCharacterBytes() {
 const std::string ownCharacter = ownCharacterBytes();
 const std::string ownCharacterTwice = ownCharacter + "x" + ownCharacter;
 
+// A character of the code page whose second byte is ASCII, a backslash where the code page has
+// one (as 932's ソ, 83 5C), in a path. None in 1252 and 65001, which have no such characters.
+std::string pathWithAsciiTrail() {
+    std::string found;
+    for (const char trail : {'\\', '@', 'A', 't'})
+        for (int lead = 0x81; lead <= 0xFE && found.empty(); ++lead) {
+            const std::string pair{static_cast<char>(lead), trail};
+            const std::u16string character = fromAnsi(pair);
+            if (character.size() == 1 && character[0] != u'?' && character[0] != u'\x30fb' &&
+                toAnsi(character) == pair)
+                found = pair;
+        }
+    return found.empty() ? "" : "C:\\" + found + "\\" + found + "x";
+}
+
+const std::string asciiTrailPath = pathWithAsciiTrail();
+
 std::string variableName(size_t index) { return "DUZ_BRIDGE_BYTES_" + std::to_string(index); }
 const std::string ownCharacterName = "DUZ_BRIDGE_BYTES_OWN";
 const std::string ownCharacterTwiceName = "DUZ_BRIDGE_BYTES_OWN_TWICE";
+const std::string asciiTrailName = "DUZ_BRIDGE_BYTES_ASCII_TRAIL";
 
 void setProcessVariable(const std::string& name, const char* bytes) {
 #ifdef _WIN32
@@ -80,6 +98,7 @@ void setProcessVariable(const std::string& name, const char* bytes) {
         setProcessVariable(variableName(i), byteFormCases[i].bytes);
     setProcessVariable(ownCharacterName, ownCharacter.c_str());
     setProcessVariable(ownCharacterTwiceName, ownCharacterTwice.c_str());
+    setProcessVariable(asciiTrailName, asciiTrailPath.c_str());
     return true;
 }();
 
@@ -94,7 +113,8 @@ class ByteFormResultsTest : public BridgeTest {
 protected:
     // GetEnv of the variable that holds the case's bytes.
     jstring getEnv(const std::string& caseName) {
-        if (caseName == ownCharacterName || caseName == ownCharacterTwiceName)
+        if (caseName == ownCharacterName || caseName == ownCharacterTwiceName ||
+            caseName == asciiTrailName)
             return lib->GetEnv(env(), nullptr, str(utf16(caseName)));
         for (size_t i = 0; i < std::size(byteFormCases); ++i)
             if (caseName == byteFormCases[i].name)
@@ -138,6 +158,16 @@ TEST_F(ByteFormResultsTest, TheCodePagesOwnCharacterIsReadAsTheCodePageReadsIt) 
     EXPECT_TRUE(jvm.text(value) == fromAnsi(ownCharacter)) << unitsOf(jvm.text(value));
     EXPECT_EQ(jvm.callCount(JniFunction::NewStringUTF), 0);
     EXPECT_EQ(jvm.callCount(JniFunction::NewString), 1);
+    expectNothingThrown();
+}
+
+TEST_F(ByteFormResultsTest, ACharacterWhoseSecondByteIsAsciiStaysWhole) {
+    if (asciiTrailPath.empty())
+        GTEST_SKIP() << "code page " << ansiCodePage() << " has no character of two bytes";
+    ASSERT_TRUE(environmentHolds(asciiTrailName, asciiTrailPath.c_str()));
+    jstring value = getEnv(asciiTrailName);
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(jvm.text(value) == fromAnsi(asciiTrailPath)) << unitsOf(jvm.text(value));
     expectNothingThrown();
 }
 

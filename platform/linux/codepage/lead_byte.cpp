@@ -1,0 +1,13 @@
+// IsDBCSLeadByte for the ANSI code page: a byte that starts a two-byte character there. Only
+// the double-byte code pages have such bytes; for 1252 and UTF-8 none is one, as on Windows.
+#include "linux/codepage/active_code_page.h"
+#include "linux/codepage/double_byte.h"
+
+namespace duz::target {
+
+BOOL IsDBCSLeadByte(BYTE testChar) {
+    const auto* table = codepage::doubleByteTable(codepage::activeCodePage());
+    return table != nullptr && table->lead[testChar] ? TRUE : FALSE;
+}
+
+}  // namespace duz::target
