@@ -27,7 +27,10 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         if (doomed->subkeys && doomed->subkeys->size()) return ERROR_ACCESS_DENIED;
         doomed->deleted = true;
         values = std::move(doomed->values);
-        removed = unlinkSubkey(*doomed);
+        const auto link = doomed->parent->subkeys->find(doomed->name);
+        removed = std::move(link->second);
+        doomed->parent->subkeys->erase(link);
+        ++doomed->parent->changes;
         keepForHandles(removed);
         return ERROR_SUCCESS;
     });

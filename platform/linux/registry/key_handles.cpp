@@ -140,7 +140,7 @@ LONG subkeyAt(HKEY handle, DWORD index, const std::string** name) {
     const LONG status = entryOf<Tree>(
         handle, KEY_ENUMERATE_SUB_KEYS, index, [](Key& key) { return key.subkeys.get(); },
         [](Opened& opened) -> Place<Tree>& { return opened.subkeyPlace; }, &entry);
-    if (status == ERROR_SUCCESS) *name = &entry->second->name;
+    if (status == ERROR_SUCCESS) *name = &entry->first;
     return status;
 }
 
@@ -151,7 +151,7 @@ LONG valueAt(HKEY handle, DWORD index, const std::string** name, const Value** v
         handle, KEY_QUERY_VALUE, index, [](Key& key) { return key.values.get(); },
         [](Opened& opened) -> Place<Tree>& { return opened.valuePlace; }, &entry);
     if (status == ERROR_SUCCESS) {
-        *name = &entry->second.name;
+        *name = &entry->first;
         *value = &entry->second;
     }
     return status;

@@ -11,14 +11,6 @@ unsigned char folded(char c) {
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
-// The folded name, in a buffer of the calling thread's that keeps its room, so that a lookup
-// allocates nothing. Valid until the thread's next call.
-const std::string& folding(const std::string& name) {
-    thread_local std::string folded;
-    foldedName(name, &folded);
-    return folded;
-}
-
 // The predefined handles, in the order of their numbers from 0x80000000 on, and the keys
 // they name.
 enum PredefinedRoot { ClassesRoot, CurrentUser, LocalMachine, Users, PerformanceData,
@@ -63,9 +55,14 @@ Store& store() {
 
 }  // namespace
 
-void foldedName(const std::string& name, std::string* out) {
-    out->assign(name);
-    for (char& c : *out) c = static_cast<char>(folded(c));
+bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = folded(a[i]);
+        const unsigned char y = folded(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 StoreLock& storeLock() { return store().lock; }
@@ -79,13 +76,13 @@ Key* predefinedKey(HKEY handle) {
 
 Key* findSubkey(const Key& key, const std::string& name) {
     if (!key.subkeys) return nullptr;
-    const auto found = key.subkeys->find(folding(name));
+    const auto found = key.subkeys->find(name);
     return found == key.subkeys->end() ? nullptr : found->second.get();
 }
 
 const Value* findValue(const Key& key, const std::string& name) {
     if (!key.values) return nullptr;
-    const auto found = key.values->find(folding(name));
+    const auto found = key.values->find(name);
     return found == key.values->end() ? nullptr : &found->second;
 }
 
@@ -95,42 +92,9 @@ Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
     child->keyClass = keyClass;
     child->parent = &key;
     if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
-    std::string folded;
-    foldedName(name, &folded);
-    key.subkeys->insert(std::make_pair(std::move(folded), child));
+    key.subkeys->insert(std::make_pair(name, child));
     ++key.changes;
     return child.get();
-}
-
-Value& valueToWrite(Key& key, const std::string& name) {
-    if (!key.values) key.values = std::make_unique<NameTree<Value>>();
-    std::string folded;
-    foldedName(name, &folded);
-    const auto inserted = key.values->insert(std::make_pair(std::move(folded), Value{}));
-    if (inserted.second) {
-        inserted.first->second.name = name;
-        ++key.changes;
-    }
-    return inserted.first->second;
-}
-
-bool removeValue(Key& key, const std::string& name, Value* removed) {
-    if (!key.values) return false;
-    const auto found = key.values->find(folding(name));
-    if (found == key.values->end()) return false;
-    removed->data.swap(found->second.data);
-    key.values->erase(found);
-    ++key.changes;
-    return true;
-}
-
-std::shared_ptr<Key> unlinkSubkey(Key& child) {
-    Key& parent = *child.parent;
-    const auto link = parent.subkeys->find(folding(child.name));
-    std::shared_ptr<Key> share = std::move(link->second);
-    parent.subkeys->erase(link);
-    ++parent.changes;
-    return share;
 }
 
 bool isStringType(DWORD type) {

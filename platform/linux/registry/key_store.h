@@ -1,7 +1,7 @@
 // The in-memory registry that stands in for the Windows one on Linux: one tree of keys per
-// process. Every key keeps its subkeys and values in order-statistics trees under their folded
-// names (foldedName), so lookup, insertion, deletion and enumeration by index all take
-// logarithmic time, and a lookup compares whole names with memcmp. One reader-writer lock (store_lock.h) guards the whole tree: reads
+// process. Every key keeps its subkeys and values in order-statistics trees sorted without
+// regard to ASCII letter case, so lookup, insertion, deletion and enumeration by index all
+// take logarithmic time. One reader-writer lock (store_lock.h) guards the whole tree: reads
 // share it, so they run in parallel; changes take it alone, so no reader sees a change half
 // done.
 #pragma once
@@ -18,25 +18,23 @@
 
 namespace duz_registry {
 
-// The name as the per-key trees hold it: the ASCII capitals folded to small letters, so that
-// names differing only in case are one name. Folded names in byte order (a shorter name before
-// every longer one that it begins) are the order in which Wine enumerates. Writes into *out,
-// whose room is reused.
-void foldedName(const std::string& name, std::string* out);
+// Orders names byte by byte with the ASCII capitals folded to small letters, a shorter name
+// before every longer one that it begins; this is the order in which Wine enumerates.
+struct CaselessLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
 
 template <class Mapped>
-using NameTree = __gnu_pbds::tree<std::string, Mapped, std::less<std::string>,
-                                  __gnu_pbds::rb_tree_tag,
+using NameTree = __gnu_pbds::tree<std::string, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
 
 struct Value {
-    std::string name;  // as first written; the key's value tree holds it folded
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
 struct Key {
-    std::string name;      // as created; the parent's subkey tree holds it folded
+    std::string name;      // as created; the parent's subkey tree holds it too
     std::string keyClass;  // the class text given when the key was created
     Key* parent = nullptr;
     bool deleted = false;    // removed from the tree while a handle still names it
@@ -69,13 +67,5 @@ Key* findSubkey(const Key& key, const std::string& name);
 const Value* findValue(const Key& key, const std::string& name);
 // Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
 Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass);
-// The value of that name, added empty when missing; needs the store lock alone.
-Value& valueToWrite(Key& key, const std::string& name);
-// Removes the value of that name: whether there was one. Its data moves to *removed, so that
-// the caller frees it after letting go of the lock. Needs the store lock alone.
-bool removeValue(Key& key, const std::string& name, Value* removed);
-// Removes a subkey from its parent's tree and hands back the tree's share in it. Needs the
-// store lock alone.
-std::shared_ptr<Key> unlinkSubkey(Key& child);
 
 }  // namespace duz_registry

@@ -50,10 +50,13 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         std::unique_lock<StoreLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
-        Value& stored = valueToWrite(*opened, valueKey);
-        stored.type = fresh.type;
+        if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
+        const auto inserted = opened->values->insert(std::make_pair(valueKey, Value{}));
+        if (inserted.second) ++opened->changes;
+        auto stored = inserted.first;
+        stored->second.type = fresh.type;
         // The old bytes leave with the local copy, after the lock is released.
-        stored.data.swap(fresh.data);
+        stored->second.data.swap(fresh.data);
         return ERROR_SUCCESS;
     });
 }
@@ -67,7 +70,13 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
         std::unique_lock<StoreLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
-        return removeValue(*opened, wanted, &removed) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        if (!opened->values) return ERROR_FILE_NOT_FOUND;
+        const auto found = opened->values->find(wanted);
+        if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;
+        removed.data.swap(found->second.data);
+        opened->values->erase(found);
+        ++opened->changes;
+        return ERROR_SUCCESS;
     });
 }
 
