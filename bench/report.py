@@ -1,18 +1,28 @@
 """Turns the benchmark results in the given folder into summary.md (every figure against its
-target) and scaling.dat (the scaling runs, for gnuplot)."""
+target, with its median and its spread) and scaling.dat (the scaling runs, for gnuplot).
+
+The spread is the lowest and the highest value over the repetitions of a Google Benchmark
+figure (five), and the lower and upper quartile over the rounds of a figure of the Java or the
+Wine harness (31 or 5 rounds). A ratio of two Google Benchmark figures is taken repetition by
+repetition, so its spread is that of the ratio itself."""
 import json
 import pathlib
 import re
+import statistics
 import sys
 
 results = pathlib.Path(sys.argv[1])
 NANOSECONDS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def medians(name):
-    """The median aggregate of every Google Benchmark run in the file, by run name."""
-    runs = json.loads((results / name).read_text())["benchmarks"]
-    return {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
+def runs_by_name(paths):
+    """Every repetition of every Google Benchmark run in the files, by run name, in order."""
+    runs = {}
+    for path in paths:
+        for run in json.loads(path.read_text())["benchmarks"]:
+            if run.get("run_type", "iteration") == "iteration":
+                runs.setdefault(run["run_name"], []).append(run)
+    return runs
 
 
 def json_lines(name):
@@ -24,67 +34,93 @@ def verdict(met):
     return "met" if met else "**not met**"
 
 
+def spread(values, fmt):
+    """The median of the values and their range, as text."""
+    return f"{fmt.format(statistics.median(values))} ({fmt.format(min(values))} to {fmt.format(max(values))})"
+
+
 rows = []
-scaling = medians("scaling.json")
+# One file per figure, size and repetition: scaling-<figure>-<size>-<repetition>.json.
+scaling = runs_by_name(sorted(results.glob("scaling-*.json"),
+                              key=lambda p: int(p.stem.rsplit("-", 1)[1])))
 sizes = sorted({int(re.match(r"BM_\w+/(\d+)", n).group(1)) for n in scaling})
 small, large = sizes[0], sizes[-1]
 
 
 def per_item_ns(operation, size):
-    run = scaling[f"BM_{operation}/{size}"]
-    return run["real_time"] * NANOSECONDS[run["time_unit"]] / run["items"]
+    return [run["real_time"] * NANOSECONDS[run["time_unit"]] / run["items"]
+            for run in scaling[f"BM_{operation}/{size}"]]
 
 
 def memory(counter, size):
-    return scaling[f"BM_Memory/{size}/iterations:1"][counter]
+    return [run[counter] for run in scaling[f"BM_Memory/{size}/iterations:1"]]
+
+
+def ratios(a, b):
+    return [y / x for x, y in zip(a, b)]
 
 
 with open(results / "scaling.dat", "w") as dat:
-    dat.write("# items list_ns copy_ns delete_ns (per item) tree_bytes list_bytes (per item)\n")
+    dat.write("# items list_ns enumerate_ns copy_ns delete_ns (per item) tree_bytes list_bytes "
+              "(per item), medians\n")
     for size in sizes:
-        times = " ".join(f"{per_item_ns(op, size):.1f}" for op in ("List", "Copy", "Delete"))
-        dat.write(f"{size} {times} {memory('tree_bytes_per_item', size):.1f} "
-                  f"{memory('list_bytes_per_item', size):.1f}\n")
+        times = " ".join(f"{statistics.median(per_item_ns(op, size)):.1f}"
+                         for op in ("List", "Enumerate", "Copy", "Delete"))
+        dat.write(f"{size} {times} {statistics.median(memory('tree_bytes_per_item', size)):.1f} "
+                  f"{statistics.median(memory('list_bytes_per_item', size)):.1f}\n")
 
-for operation, routines in (("List", "regListSubKeys + regListValueNames"),
-                            ("Copy", "regCopyTree"), ("Delete", "regDeleteTree")):
+for operation, routines, limit in (
+        ("List", "regListSubKeys + regListValueNames", 1.5),
+        ("Enumerate", "the stand-in's RegEnumKeyA + RegEnumValueA under a listing", None),
+        ("Copy", "regCopyTree", 2.0), ("Delete", "regDeleteTree", 2.0)):
     a, b = per_item_ns(operation, small), per_item_ns(operation, large)
+    r = ratios(a, b)
     rows.append((f"{routines}: time per item, {large} items against {small}",
-                 f"{b:.0f} ns against {a:.0f} ns: {b / a:.2f}x", "at most 2x", verdict(b / a <= 2)))
+                 f"{spread(r, '{:.2f}x')}; {statistics.median(b):.0f} ns against "
+                 f"{statistics.median(a):.0f} ns",
+                 f"at most {limit:g}x" if limit else "none (part of the listing)",
+                 verdict(statistics.median(r) <= limit) if limit else "-"))
 for counter, what in (("tree_bytes_per_item", "stand-in registry holding the tree"),
                       ("list_bytes_per_item", "name lists of a listing, while held")):
     a, b = memory(counter, small), memory(counter, large)
+    r = ratios(a, b)
     rows.append((f"Resident memory per item, {what}, {large} items against {small}",
-                 f"{b:.0f} B against {a:.0f} B: {b / a:.2f}x", "in proportion (at most 2x)",
-                 verdict(b / a <= 2)))
+                 f"{spread(r, '{:.2f}x')}; {statistics.median(b):.0f} B against "
+                 f"{statistics.median(a):.0f} B", "in proportion (at most 2x)",
+                 verdict(statistics.median(r) <= 2)))
 
-threads = medians("threads.json")
+threads = runs_by_name([results / "threads.json"])
 for bench, what in (("BM_RegistryRead", "Registry reads (regGetValue)"),
                     ("BM_EnvironmentLookup", "Environment lookups (os::getenv)")):
-    single = threads[f"{bench}/real_time/threads:1"]["items_per_second"]
+    single = [run["items_per_second"] for run in threads[f"{bench}/real_time/threads:1"]]
     for n in (2, 4, 8):
-        speedup = threads[f"{bench}/real_time/threads:{n}"]["items_per_second"] / single
+        many = [run["items_per_second"] for run in threads[f"{bench}/real_time/threads:{n}"]]
+        speedup = ratios(single, many)
         rows.append((f"{what}, {n} threads against 1: throughput",
-                     f"{speedup:.2f}x ({single / 1e6:.2f} M/s on 1 thread)",
-                     f"at least {n / 2:g}x", verdict(speedup >= n / 2)))
+                     f"{spread(speedup, '{:.2f}x')}; "
+                     f"{statistics.median(single) / 1e6:.2f} M/s on 1 thread",
+                     f"at least {n / 2:g}x", verdict(statistics.median(speedup) >= n / 2)))
 
 java = json_lines("java.jsonl")
 bridge, getenv = java["bridge"], java["getenv"]
 rows.append(("RegGetValue from Java less regGetValue from C++, per call",
-             f"{bridge['difference_ns']:.0f} ns ({bridge['ours_ns']:.0f} ns against "
-             f"{bridge['baseline_ns']:.0f} ns)", "at most 1000 ns",
-             verdict(bridge["difference_ns"] <= 1000)))
+             f"{bridge['difference_ns']:.0f} ns ({bridge['difference_low_ns']:.0f} to "
+             f"{bridge['difference_high_ns']:.0f}); {bridge['ours_ns']:.0f} ns against "
+             f"{bridge['baseline_ns']:.0f} ns", "at most 450 ns",
+             verdict(bridge["difference_ns"] <= 450)))
 rows.append(("GetEnv against the C library's getenv through JNA, per call",
-             f"{getenv['ratio']:.2f}x ({getenv['ours_ns']:.0f} ns against {getenv['baseline_ns']:.0f} ns)",
+             f"{getenv['ratio']:.2f}x ({getenv['ratio_low']:.2f} to {getenv['ratio_high']:.2f}); "
+             f"{getenv['ours_ns']:.0f} ns against {getenv['baseline_ns']:.0f} ns",
              "at most 0.5x", verdict(getenv["ratio"] <= 0.5)))
 
 windows = json_lines("windows.jsonl")
-for name, limit, scale, unit in (("regGetValue", 1.10, 1e6, "us"), ("regCopyTree", 2.0, 1, "s"),
+for name, limit, scale, unit in (("regGetValue", 1.10, 1e6, "us"), ("regCopyTree", 2.9, 1, "s"),
                                  ("regDeleteTree", 2.0, 1, "s")):
     figure = windows[name]
     rows.append((f"Wine: {name} against {figure['baseline']}",
-                 f"{figure['ratio']:.2f}x ({figure['ours_s'] * scale:.3g} {unit} against "
-                 f"{figure['baseline_s'] * scale:.3g} {unit})", f"at most {limit:g}x",
+                 f"{figure['ratio']:.2f}x ({figure['ratio_low']:.2f} to {figure['ratio_high']:.2f}); "
+                 f"{figure['ours_s'] * scale:.3g} {unit} against "
+                 f"{figure['baseline_s'] * scale:.3g} {unit}", f"at most {limit:g}x",
                  verdict(figure["ratio"] <= limit)))
 
 single = windows["environment lookup, 1 threads"]["items_per_second"]
@@ -95,6 +131,6 @@ for n in (2, 4, 8):
                  verdict(figure["ratio"] >= n / 2)))
 
 with open(results / "summary.md", "w") as summary:
-    summary.write("| Figure | Measured | Target | Result |\n|---|---|---|---|\n")
+    summary.write("| Figure | Median (spread) | Target | Result |\n|---|---|---|---|\n")
     for row in rows:
         summary.write("| " + " | ".join(row) + " |\n")

@@ -9,13 +9,12 @@ RegStatus regReadValueData(const char* rootName, const char* subKey, const char*
         regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key, regMapStatus);
     if (opened != REG_STATUS_OK) return opened;
 
-    DWORD size = 0;
+    // Most values fit the value buffer's size, so the first query reads straight into a block
+    // of that size; only a larger value, whose size ERROR_MORE_DATA tells, needs a second one.
+    DWORD size = REG_VALUE_BUFFER_SIZE;
     DWORD valueType = REG_NONE;
-    const LONG asked = os::RegQueryValueExA(key, valueName, nullptr, &valueType, nullptr, &size);
-    if (asked != ERROR_SUCCESS) return regCloseAndMap(key, asked, machine, root);
     for (;;) {
-        // One byte more than the data, so an empty value never asks for a zero-size block.
-        BYTE* block = static_cast<BYTE*>(os::malloc(size + 1));
+        BYTE* block = static_cast<BYTE*>(os::malloc(size));
         if (block == nullptr) return regCloseAndMap(key, ERROR_NOT_ENOUGH_MEMORY, machine, root);
         DWORD read = size;
         const LONG result = os::RegQueryValueExA(key, valueName, nullptr, &valueType, block, &read);
@@ -27,7 +26,8 @@ RegStatus regReadValueData(const char* rootName, const char* subKey, const char*
         }
         os::free(block);
         if (result != ERROR_MORE_DATA) return regCloseAndMap(key, result, machine, root);
-        // The value grew since its size was asked; the call told the size it needs now.
+        // The value is larger than the block, or grew since the last query: the call told the
+        // size it needs now.
         size = read;
     }
 }

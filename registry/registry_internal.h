@@ -65,11 +65,11 @@ LONG regQueryIntoBuffer(HKEY key, const char* valueName, char* buffer, DWORD* ty
 
 // --- Key-tree helpers ---
 
-// Reads a value's registry type and all its bytes, whatever their size: asks the size first,
-// then reads into a block from os::malloc, read again at the new size when the value grew in
-// between. On 0 *data (to be freed with os::free), *byteCount and *type are set; otherwise
-// nothing is held and the outputs are not written. Usual mapping of every failure; 29 when
-// the block cannot be allocated.
+// Reads a value's registry type and all its bytes, whatever their size: into a block from
+// os::malloc of REG_VALUE_BUFFER_SIZE bytes first, read again into a block of the size the
+// query told when the value is larger (or grew in between). On 0 *data (to be freed with
+// os::free), *byteCount and *type are set; otherwise nothing is held and the outputs are not
+// written. Usual mapping of every failure; 29 when the block cannot be allocated.
 RegStatus regReadValueData(const char* rootName, const char* subKey, const char* valueName,
                            BYTE** data, DWORD* byteCount, DWORD* type, const char* machine);
 

@@ -16,14 +16,24 @@ done
 results=build/bench-results
 mkdir -p "$results"
 linux=build/bench-linux/out
-# Repetitions in random order, so both sizes (or thread counts) of a ratio see the same moments
-# of the machine; the summary uses the medians.
-gbench=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-        --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+# Five repetitions; the summary gives each figure's median and its spread over them.
+repetitions=5
 echo "=== scaling on the stand-in registry"
-"$linux/tree_scaling_bench" "${gbench[@]}" --benchmark_out="$results/scaling.json"
+# Each figure and size runs in a process of its own, so what the C library's heap kept or gave
+# back, and where it put an earlier tree, cannot move the figure; they take turns in a new
+# random order in every repetition, so both sides of a ratio see the same moments of the machine.
+rm -f "$results"/scaling-*.json
+for repetition in $(seq "$repetitions"); do
+  for run in $(shuf -e {List,Enumerate,Copy,Delete,Memory}/{1000,10000,100000}); do
+    "$linux/tree_scaling_bench" --benchmark_filter="^BM_$run(/|\$)" --benchmark_out_format=json \
+      --benchmark_out="$results/scaling-${run/\//-}-$repetition.json" >/dev/null
+  done
+done
 echo "=== reads on 1, 2, 4 and 8 threads"
-"$linux/read_threads_bench" "${gbench[@]}" --benchmark_out="$results/threads.json"
+# Repetitions in random order, so every thread count sees the same moments of the machine.
+"$linux/read_threads_bench" --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true --benchmark_out_format=json \
+  --benchmark_out="$results/threads.json"
 echo "=== the bridge, from Java"
 DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/usr/lib/x86_64-linux-gnu/jni" \
   -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" BridgeBench \

@@ -57,8 +57,9 @@ public final class BridgeBench {
         });
         double[] added = new double[ROUNDS];
         for (int r = 0; r < ROUNDS; r++) added[r] = get[0][r] - get[1][r];
-        System.out.printf("{\"name\":\"bridge\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"difference_ns\":%.1f}%n",
-                median(get[0]), median(get[1]), median(added));
+        System.out.printf("{\"name\":\"bridge\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"difference_ns\":%.1f,"
+                + "\"difference_low_ns\":%.1f,\"difference_high_ns\":%.1f}%n",
+                median(get[0]), median(get[1]), median(added), quantile(added, 0.25), quantile(added, 0.75));
 
         double[][] env = interleave(calls -> {
             long start = System.nanoTime();
@@ -71,8 +72,9 @@ public final class BridgeBench {
         });
         double[] ratio = new double[ROUNDS];
         for (int r = 0; r < ROUNDS; r++) ratio[r] = env[0][r] / env[1][r];
-        System.out.printf("{\"name\":\"getenv\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"ratio\":%.3f}%n",
-                median(env[0]), median(env[1]), median(ratio));
+        System.out.printf("{\"name\":\"getenv\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"ratio\":%.3f,"
+                + "\"ratio_low\":%.3f,\"ratio_high\":%.3f}%n",
+                median(env[0]), median(env[1]), median(ratio), quantile(ratio, 0.25), quantile(ratio, 0.75));
     }
 
     /** Per-call nanoseconds of a (row 0) and b (row 1) in each round, taking turns going first. */
@@ -95,8 +97,13 @@ public final class BridgeBench {
     }
 
     private static double median(double[] values) {
+        return quantile(values, 0.5);
+    }
+
+    /** The value at the fraction of the way through the values in order; the spread is given by the quartiles. */
+    private static double quantile(double[] values, double fraction) {
         double[] sorted = values.clone();
         Arrays.sort(sorted);
-        return sorted[sorted.length / 2];
+        return sorted[(int) Math.round(fraction * (sorted.length - 1))];
     }
 }

@@ -1,11 +1,13 @@
-// Listing, copying and deleting trees of 1000, 10000 and 100000 items on the stand-in registry, and
-// the resident memory that a tree and its listings hold per item. Every figure carries the
-// counter "items", so the cost per item is the time divided by it.
+// Listing (and the stand-in's enumeration under it), copying and deleting trees of 1000, 10000
+// and 100000 items on the stand-in registry, and the resident memory that a tree and its
+// listings hold per item. Every figure carries the counter "items", so the cost per item is the
+// time divided by it. scripts/bench.sh runs each figure and size in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "flat_tree.h"
+#include "os.h"
 #include "registry_lib.h"
 #include "resident_memory.h"
 
@@ -33,6 +35,32 @@ void BM_List(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
     for (auto _ : state) listBoth(state);
+    state.counters["items"] = items;
+    regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+}
+
+// The stand-in's own part of a listing: RegEnumKeyA and RegEnumValueA over every entry, in
+// order, through one handle.
+void BM_Enumerate(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(HKEY_CURRENT_USER, kSource.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        state.SkipWithError("RegOpenKeyExA failed");
+    for (auto _ : state) {
+        char name[1024];
+        DWORD found = 0;
+        while (os::RegEnumKeyA(key, found, name, sizeof name) == ERROR_SUCCESS) ++found;
+        for (DWORD i = 0;; ++i) {
+            DWORD size = sizeof name;
+            if (os::RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                break;
+            ++found;
+        }
+        if (found != static_cast<DWORD>(items)) state.SkipWithError("the listing missed entries");
+    }
+    os::RegCloseKey(key);
     state.counters["items"] = items;
     regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
 }
@@ -96,6 +124,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_List)->Apply(sizes);
+BENCHMARK(BM_Enumerate)->Apply(sizes);
 BENCHMARK(BM_Copy)->Apply(sizes);
 BENCHMARK(BM_Delete)->Apply(sizes);
 BENCHMARK(BM_Memory)->Apply(sizes)->Iterations(1);

@@ -9,10 +9,13 @@
 
 namespace {
 
-double median(std::vector<double> values) {
+// The value at the fraction of the way through the values in order: 0.5 is the median.
+double quantile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5)];
 }
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
 
 }  // namespace
 
@@ -47,7 +50,8 @@ Comparison compareInterleaved(int warmUpRounds, int rounds, const TimedSide& bas
         oursSeconds.push_back(o);
         ratios.push_back(o / b);
     }
-    return {median(baselineSeconds), median(oursSeconds), median(ratios)};
+    return {median(baselineSeconds), median(oursSeconds), median(ratios), quantile(ratios, 0.25),
+            quantile(ratios, 0.75)};
 }
 
 void benchmarkFailed(const char* what) {
@@ -56,7 +60,9 @@ void benchmarkFailed(const char* what) {
 }
 
 void printComparison(const char* name, const char* baseline, const Comparison& comparison) {
-    std::printf("{\"name\":\"%s\",\"baseline\":\"%s\",\"baseline_s\":%.9g,\"ours_s\":%.9g,\"ratio\":%.4f}\n",
-                name, baseline, comparison.baselineSeconds, comparison.oursSeconds, comparison.ratio);
+    std::printf("{\"name\":\"%s\",\"baseline\":\"%s\",\"baseline_s\":%.9g,\"ours_s\":%.9g,"
+                "\"ratio\":%.4f,\"ratio_low\":%.4f,\"ratio_high\":%.4f}\n",
+                name, baseline, comparison.baselineSeconds, comparison.oursSeconds, comparison.ratio,
+                comparison.ratioLow, comparison.ratioHigh);
     std::fflush(stdout);
 }

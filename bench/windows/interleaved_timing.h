@@ -13,6 +13,8 @@ struct Comparison {
     double baselineSeconds;  // median of the platform's side
     double oursSeconds;      // median of the library's side
     double ratio;            // median of the rounds' ratios, ours to the baseline
+    double ratioLow;         // their spread: the lower and the upper quartile
+    double ratioHigh;
 };
 
 // Seconds on the high-resolution counter, from an arbitrary start.

@@ -79,7 +79,7 @@ int main() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
     buildSource();
     const Comparison copy = compareInterleaved(
-        1, 5,
+        1, 9,
         [] {
             const double seconds = timed(platformCopy);
             platformDelete();
@@ -96,7 +96,7 @@ int main() {
         });
     printComparison("regCopyTree", "RegCopyTreeA", copy);
     const Comparison deletion = compareInterleaved(
-        1, 5,
+        1, 9,
         [] {
             platformCopy();
             return timed(platformDelete);

@@ -103,4 +103,53 @@ TEST_F(RegistryConcurrency, KeysComeAndGoWhileOthersAreRead) {
     EXPECT_EQ(failed.load(), 0);
 }
 
+// Threads listing through one handle that they share, while another adds and removes a
+// value behind all the others: each listing gives every entry at its place.
+TEST_F(RegistryConcurrency, ThreadsListingThroughOneHandleEachSeeEveryEntry) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 50; ++i) names.push_back("v" + std::to_string(100 + i));
+    for (const std::string& name : names) {
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), name.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.below(name), "v", REG_DWORD,
+                                bytesOf("\1\2\3\4", 4)),
+                  ERROR_SUCCESS);
+    }
+    OpenedKey shared;
+    ASSERT_EQ(openKey(TestKey::root(), key.path(), &shared), ERROR_SUCCESS);
+    std::atomic<int> wrong{0}, failed{0};
+    std::atomic<bool> listing{true};
+    std::thread writer([&] {
+        while (listing.load()) {
+            if (writeRawValue(TestKey::root(), key.path(), "~last", REG_DWORD,
+                              bytesOf("\1\2\3\4", 4)) != ERROR_SUCCESS ||
+                os::RegDeleteValueA(shared.handle, "~last") != ERROR_SUCCESS)
+                ++failed;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < rounds / 10; ++round) {
+                char name[64];
+                for (DWORD i = 0; i < names.size(); ++i) {
+                    if (os::RegEnumKeyA(shared.handle, i, name, sizeof name) != ERROR_SUCCESS ||
+                        names[i] != name)
+                        ++wrong;
+                    DWORD size = sizeof name;
+                    if (os::RegEnumValueA(shared.handle, i, name, &size, nullptr, nullptr, nullptr,
+                                          nullptr) != ERROR_SUCCESS ||
+                        names[i] != name)
+                        ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    listing.store(false);
+    writer.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(failed.load(), 0);
+}
+
 }  // namespace

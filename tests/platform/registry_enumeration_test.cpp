@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,78 @@ TEST_F(RegistryEnumeration, ManyEntriesStaySortedAsTheyComeAndGo) {
         }
     }
     EXPECT_EQ(subkeys(), expected);
+}
+
+// Each index gives the entry at that place in the key as it is at the call, whatever indexes
+// came before on the handle and whatever changed in the key in between, through this handle
+// or another.
+TEST_F(RegistryEnumeration, EveryIndexGivesTheEntryThereNowWhateverCameBefore) {
+    OpenedKey other;
+    ASSERT_EQ(openKey(TestKey::root(), key.path(), &other), ERROR_SUCCESS);
+    const BYTE data[] = {1, 2, 3, 4};
+    const auto setValue = [&](HKEY handle, const char* name) {
+        return os::RegSetValueExA(handle, name, 0, REG_DWORD, data, sizeof data);
+    };
+    for (const char* name : {"b", "d", "f", "h", "j"}) {
+        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        ASSERT_EQ(setValue(opened.handle, name), ERROR_SUCCESS);
+    }
+    struct Step {
+        const char* label;
+        std::function<LONG()> change;  // null: none
+        std::vector<DWORD> indexes;
+    };
+    const Step steps[] = {
+        {"in order", nullptr, {0, 1, 2, 3, 4, 5}},
+        {"again, and back and forth", nullptr, {0, 0, 2, 1, 4, 3, 3, 5, 2}},
+        {"after one before the place came", [&] { return createRawKey(opened.handle, "a"); }, {3, 4}},
+        {"after the entry at the place left",
+         [&] { return os::RegDeleteKeyA(opened.handle, "h"); }, {3, 4, 5}},
+        {"after one came through another handle",
+         [&] { return createRawKey(other.handle, "c"); }, {2, 3, 4, 5, 6}},
+        {"after one left through another handle",
+         [&] { return os::RegDeleteKeyA(other.handle, "b"); }, {0, 1, 2, 3, 4, 5}},
+        {"after a value came", [&] { return setValue(opened.handle, "c"); }, {1, 2, 3, 4, 5, 6}},
+        {"after a value was rewritten", [&] { return setValue(other.handle, "d"); }, {2, 3}},
+        {"after a value left through another handle",
+         [&] { return os::RegDeleteValueA(other.handle, "b"); }, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.change) {
+            ASSERT_EQ(step.change(), ERROR_SUCCESS);
+        }
+        // What the key holds now, listed through a handle of its own.
+        std::vector<std::string> keysNow, valuesNow;
+        {
+            OpenedKey fresh;
+            ASSERT_EQ(openKey(TestKey::root(), key.path(), &fresh), ERROR_SUCCESS);
+            std::swap(fresh.handle, opened.handle);
+            keysNow = subkeys();
+            valuesNow = values();
+            std::swap(fresh.handle, opened.handle);
+        }
+        for (DWORD index : step.indexes) {
+            SCOPED_TRACE("index " + std::to_string(index));
+            char name[1024];
+            const LONG keyResult = os::RegEnumKeyA(opened.handle, index, name, sizeof name);
+            if (index < keysNow.size()) {
+                EXPECT_EQ(keyResult, ERROR_SUCCESS);
+                EXPECT_EQ(name, keysNow[index]);
+            } else {
+                EXPECT_EQ(keyResult, ERROR_NO_MORE_ITEMS);
+            }
+            DWORD size = sizeof name;
+            const LONG valueResult = os::RegEnumValueA(opened.handle, index, name, &size, nullptr,
+                                                       nullptr, nullptr, nullptr);
+            if (index < valuesNow.size()) {
+                EXPECT_EQ(valueResult, ERROR_SUCCESS);
+                EXPECT_EQ(name, valuesNow[index]);
+            } else {
+                EXPECT_EQ(valueResult, ERROR_NO_MORE_ITEMS);
+            }
+        }
+    }
 }
 
 TEST_F(RegistryEnumeration, TheEndGivesNoMoreItemsAndWritesNothing) {

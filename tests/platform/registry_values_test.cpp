@@ -54,6 +54,22 @@ TEST_F(RegistryValues, AWriteReplacesTypeAndBytesOfAValueInAnyCase) {
     const RawValue read = readRawValue(TestKey::root(), key.path(), "name");
     EXPECT_EQ(read.type, static_cast<DWORD>(REG_EXPAND_SZ));
     EXPECT_EQ(read.bytes, textBytes("longer text"));
+    // The value keeps the name it was first written under, until it is deleted.
+    const auto onlyName = [&] {
+        char name[16] = {};
+        DWORD size = sizeof name;
+        EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        size = sizeof name;
+        char next[16];
+        EXPECT_EQ(os::RegEnumValueA(opened.handle, 1, next, &size, nullptr, nullptr, nullptr, nullptr),
+                  ERROR_NO_MORE_ITEMS);
+        return std::string(name);
+    };
+    EXPECT_EQ(onlyName(), "Name");
+    ASSERT_EQ(os::RegDeleteValueA(opened.handle, "nAmE"), ERROR_SUCCESS);
+    ASSERT_EQ(set("NAME", REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    EXPECT_EQ(onlyName(), "NAME");
 }
 
 // Windows and Wine count the terminator of a string whose count left it out, when the byte

@@ -204,7 +204,7 @@ TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
     expectNothingHeld();
 }
 
-// Each value is read with two queries: its size, then its data.
+// Each value fitting the value buffer is read with one query.
 TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
     struct Case {
         const char* label;
@@ -214,8 +214,8 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"size of the second value refused", DUZ_RegQueryValueExA, 3, ERROR_ACCESS_DENIED, 27},
-        {"second value vanished before its read", DUZ_RegQueryValueExA, 4, ERROR_FILE_NOT_FOUND,
+        {"second value's read refused", DUZ_RegQueryValueExA, 2, ERROR_ACCESS_DENIED, 27},
+        {"second value vanished before its read", DUZ_RegQueryValueExA, 2, ERROR_FILE_NOT_FOUND,
          22},
         {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 27},
         {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION, 54},
@@ -236,21 +236,103 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
     }
 }
 
+// A value is first read into a block of the value buffer's size; one that is larger is read
+// again into a block of the size the registry told, and no value is asked its size alone.
+TEST(TreeCopy, AValueLargerThanTheValueBufferIsReadAgainAtItsSize) {
+    struct Case {
+        DWORD size;
+        std::vector<DWORD> blockSizes;  // the buffer size each query was given
+    };
+    const Case cases[] = {
+        {0, {REG_VALUE_BUFFER_SIZE}},
+        {REG_VALUE_CAPACITY, {REG_VALUE_BUFFER_SIZE}},
+        {REG_VALUE_BUFFER_SIZE, {REG_VALUE_BUFFER_SIZE}},
+        {REG_VALUE_BUFFER_SIZE + 1, {REG_VALUE_BUFFER_SIZE, REG_VALUE_BUFFER_SIZE + 1}},
+        {1 << 20, {REG_VALUE_BUFFER_SIZE, 1 << 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("a value of " + std::to_string(c.size) + " bytes");
+        TestKey key;
+        std::vector<BYTE> data(c.size);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 7 % 253);
+        setValue(key.below("src"), "v", REG_BINARY, data);
+        duzFaultReset();
+        EXPECT_EQ(copy(key, "src", "dst"), 0);
+        expectNothingHeld();
+        std::vector<DWORD> blockSizes;
+        for (const OsCallRecord& q : duzFaultCallsOf(DUZ_RegQueryValueExA)) {
+            EXPECT_EQ(q.text, "v");
+            blockSizes.push_back(q.count);
+        }
+        EXPECT_EQ(blockSizes, c.blockSizes);
+        const std::vector<OsCallRecord> writes = duzFaultCallsOf(DUZ_RegSetValueExA);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].count, c.size);
+        EXPECT_TRUE(writes[0].data == data);
+    }
+}
+
 TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     TestKey key;
     std::vector<BYTE> data(5000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i);
     setValue(key.below("src"), "grows", REG_BINARY, data);
     duzFaultReset();
-    // The read after the size query finds the value larger than the block.
+    // The read at the size the first query told finds the value larger again.
     duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
     EXPECT_EQ(copy(key, "src", "dst"), 0);
     expectNothingHeld();
     const std::vector<OsCallRecord> queries = duzFaultCallsOf(DUZ_RegQueryValueExA);
     ASSERT_EQ(queries.size(), 3u);
+    EXPECT_EQ(queries[0].count, REG_VALUE_BUFFER_SIZE);
     EXPECT_EQ(queries[1].count, 5000u);
     EXPECT_EQ(queries[2].count, 5000u);
     expectSameTree(key.below("src"), key.below("dst"));
+}
+
+// The calls that the copy's steps need and no more. For each key with v values and s subkeys:
+// the value listing (open, 2v + 1 enumerations, close), the destination key (create, close),
+// each value (open, query, close; create, set, close) and the subkey listing (open, 2s + 1
+// enumerations, close). Before all of it, the overlap check learns the full names of the
+// source and of the destination's nearest existing key (here, missing "dst", its parent):
+// three opens, two closes and two name queries (size, then name) for each name.
+TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
+    TestKey key;
+    setString(key.below("src"), "a", "1");
+    setValue(key.below("src"), "b", REG_DWORD, {1, 0, 0, 0});
+    setString(key.below("src\\x"), "c", "3");
+    setValue(key.below("src\\x"), "d", REG_BINARY, {4});
+    setString(key.below("src\\x"), "e", "");
+    createKey(key.below("src\\y"));
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    int made[DUZ_OS_CALL_COUNT];
+    for (int call = 0; call < DUZ_OS_CALL_COUNT; ++call) made[call] = duzFaultCallCount(call);
+    expectNothingHeld();
+    expectSameTree(key.below("src"), key.below("dst"));
+    // 3 keys (values 2, 3, 0; subkeys 2, 0, 0), 5 values.
+    struct Count {
+        const char* name;
+        DuzOsCall call;
+        int expected;
+    };
+    const Count counts[] = {
+        {"RegConnectRegistryA", DUZ_RegConnectRegistryA, 0},
+        {"RegOpenKeyExA", DUZ_RegOpenKeyExA, 3 + 2 * 3 + 5},
+        {"RegEnumValueA", DUZ_RegEnumValueA, (2 * 2 + 1) + (2 * 3 + 1) + 1},
+        {"RegEnumKeyA", DUZ_RegEnumKeyA, (2 * 2 + 1) + 1 + 1},
+        {"RegCreateKeyExA", DUZ_RegCreateKeyExA, 3 + 5},
+        {"RegQueryValueExA", DUZ_RegQueryValueExA, 5},
+        {"RegSetValueExA", DUZ_RegSetValueExA, 5},
+        {"RegCloseKey", DUZ_RegCloseKey, 2 + 3 * 3 + 2 * 5},
+        {"NtQueryKey", DUZ_NtQueryKey, 2 * 2},
+        {"RegDeleteKeyA", DUZ_RegDeleteKeyA, 0},
+        {"RegDeleteValueA", DUZ_RegDeleteValueA, 0},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(made[c.call], c.expected);
+    }
 }
 
 // Creations: the destination, then for each child its key and the key again for its value.

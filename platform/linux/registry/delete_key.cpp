@@ -30,6 +30,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         const auto link = doomed->parent->subkeys->find(doomed->name);
         removed = std::move(link->second);
         doomed->parent->subkeys->erase(link);
+        ++doomed->parent->changes;
         keepForHandles(removed);
         return ERROR_SUCCESS;
     });

@@ -12,10 +12,9 @@ using namespace duz::stand_in;
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
         std::shared_lock<StoreLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_ENUMERATE_SUB_KEYS, &opened)) return status;
-        if (!opened->subkeys || index >= opened->subkeys->size()) return ERROR_NO_MORE_ITEMS;
-        const std::string& found = opened->subkeys->find_by_order(index)->first;
+        const std::string* entry = nullptr;
+        if (const LONG status = subkeyAt(key, index, &entry)) return status;
+        const std::string& found = *entry;
         // The size counts the terminator.
         if (found.size() >= size) return ERROR_MORE_DATA;
         if (!name) return ERROR_INVALID_PARAMETER;
@@ -29,12 +28,11 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
     return guarded([&]() -> LONG {
         if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
         std::shared_lock<StoreLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
-        if (!opened->values || index >= opened->values->size()) return ERROR_NO_MORE_ITEMS;
-        const auto found = opened->values->find_by_order(index);
-        const std::string& valueName = found->first;
-        const Value& value = found->second;
+        const std::string* entryName = nullptr;
+        const Value* entryValue = nullptr;
+        if (const LONG status = valueAt(key, index, &entryName, &entryValue)) return status;
+        const std::string& valueName = *entryName;
+        const Value& value = *entryValue;
         const auto length = static_cast<DWORD>(value.data.size());
         if (type) *type = value.type;
         const DWORD capacity = dataSize ? *dataSize : 0;

@@ -1,5 +1,6 @@
 #include "key_handles.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -8,12 +9,28 @@ namespace duz::stand_in {
 
 namespace {
 
+// Where a listing through the handle last was in one of the key's trees: the entry given
+// for an index, while the key's count of changes is still the one seen then.
+template <class Tree>
+struct Place {
+    typename Tree::iterator at;
+    DWORD index = 0;
+    uint64_t changes = 0;
+    bool known = false;
+};
+
 // A handle holds no share in a key that the tree holds, so that opening and closing on many
 // threads do not all count on the same key.
 struct Opened {
+    Opened(Key* named, DWORD granted) : key(named), access(granted) {}
     Key* key;
     std::shared_ptr<Key> kept;  // the key, once deleted
     DWORD access;
+    // The places are the handle's own, used by one thread at a time: a thread that finds
+    // them taken by another thread listing through the same handle searches without them.
+    std::atomic<bool> placesTaken{false};
+    Place<NameTree<std::shared_ptr<Key>>> subkeyPlace;
+    Place<NameTree<Value>> valuePlace;
 };
 
 // The table is split into one shard per thread slot, and a thread's handles go to its own
@@ -44,6 +61,63 @@ DWORD grantedAccess(REGSAM requested) {
     return granted;
 }
 
+// The handle's entry, checked as openedKey describes. Needs the shard's lock.
+LONG findOpened(Shard& shard, ULONG_PTR number, DWORD neededAccess, Opened** opened) {
+    const auto found = shard.handles.find(number);
+    if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
+    if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
+    // A deleted key is reported before anything else about the call, as Wine does.
+    if (found->second.key->deleted) return ERROR_KEY_DELETED;
+    *opened = &found->second;
+    return ERROR_SUCCESS;
+}
+
+// The entry at the index, which must be below the tree's size: one step on from the place
+// when the index follows it, else a search from the top, which becomes the new place.
+template <class Tree>
+typename Tree::iterator entryAt(Tree& tree, Place<Tree>& place, DWORD index, uint64_t changes) {
+    if (place.known && place.changes == changes) {
+        if (index == place.index) return place.at;
+        if (index == place.index + 1) {
+            ++place.at;
+            ++place.index;
+            return place.at;
+        }
+    }
+    place.at = tree.find_by_order(index);
+    place.index = index;
+    place.changes = changes;
+    place.known = true;
+    return place.at;
+}
+
+// The entry at the index of the tree that pickTree picks from the handle's key, through the
+// place that pickPlace picks from the handle's entry when no other thread holds the places.
+template <class Tree, class PickTree, class PickPlace>
+LONG entryOf(HKEY handle, DWORD neededAccess, DWORD index, PickTree pickTree,
+             PickPlace pickPlace, typename Tree::iterator* entry) {
+    if (Key* root = predefinedKey(handle)) {
+        Tree* entries = pickTree(*root);
+        if (!entries || index >= entries->size()) return ERROR_NO_MORE_ITEMS;
+        *entry = entries->find_by_order(index);
+        return ERROR_SUCCESS;
+    }
+    const auto number = reinterpret_cast<ULONG_PTR>(handle);
+    Shard& shard = shardOf(number);
+    std::shared_lock<std::shared_mutex> lock(shard.lock);
+    Opened* opened = nullptr;
+    if (const LONG status = findOpened(shard, number, neededAccess, &opened)) return status;
+    Tree* entries = pickTree(*opened->key);
+    if (!entries || index >= entries->size()) return ERROR_NO_MORE_ITEMS;
+    if (opened->placesTaken.exchange(true, std::memory_order_acquire)) {
+        *entry = entries->find_by_order(index);
+        return ERROR_SUCCESS;
+    }
+    *entry = entryAt(*entries, pickPlace(*opened), index, opened->key->changes);
+    opened->placesTaken.store(false, std::memory_order_release);
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 LONG openedKey(HKEY handle, DWORD neededAccess, Key** key) {
@@ -54,13 +128,33 @@ LONG openedKey(HKEY handle, DWORD neededAccess, Key** key) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
     Shard& shard = shardOf(number);
     std::shared_lock<std::shared_mutex> lock(shard.lock);
-    const auto found = shard.handles.find(number);
-    if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
-    if ((found->second.access & neededAccess) != neededAccess) return ERROR_ACCESS_DENIED;
-    // A deleted key is reported before anything else about the call, as Wine does.
-    if (found->second.key->deleted) return ERROR_KEY_DELETED;
-    *key = found->second.key;
+    Opened* opened = nullptr;
+    if (const LONG status = findOpened(shard, number, neededAccess, &opened)) return status;
+    *key = opened->key;
     return ERROR_SUCCESS;
+}
+
+LONG subkeyAt(HKEY handle, DWORD index, const std::string** name) {
+    using Tree = NameTree<std::shared_ptr<Key>>;
+    Tree::iterator entry;
+    const LONG status = entryOf<Tree>(
+        handle, KEY_ENUMERATE_SUB_KEYS, index, [](Key& key) { return key.subkeys.get(); },
+        [](Opened& opened) -> Place<Tree>& { return opened.subkeyPlace; }, &entry);
+    if (status == ERROR_SUCCESS) *name = &entry->first;
+    return status;
+}
+
+LONG valueAt(HKEY handle, DWORD index, const std::string** name, const Value** value) {
+    using Tree = NameTree<Value>;
+    Tree::iterator entry;
+    const LONG status = entryOf<Tree>(
+        handle, KEY_QUERY_VALUE, index, [](Key& key) { return key.values.get(); },
+        [](Opened& opened) -> Place<Tree>& { return opened.valuePlace; }, &entry);
+    if (status == ERROR_SUCCESS) {
+        *name = &entry->first;
+        *value = &entry->second;
+    }
+    return status;
 }
 
 HKEY addHandle(Key& key, REGSAM access) {
@@ -68,7 +162,7 @@ HKEY addHandle(Key& key, REGSAM access) {
     Shard& shard = table()[slot];
     std::unique_lock<std::shared_mutex> lock(shard.lock);
     const ULONG_PTR number = (shard.issued * THREAD_SLOT_COUNT + slot) * HANDLE_STEP;
-    shard.handles.emplace(number, Opened{&key, nullptr, grantedAccess(access)});
+    shard.handles.try_emplace(number, &key, grantedAccess(access));
     ++shard.issued;
     return reinterpret_cast<HKEY>(number);
 }

@@ -14,6 +14,14 @@ namespace duz::stand_in {
 // (ERROR_KEY_DELETED) when its key was deleted, otherwise 0. Needs the store lock, shared at
 // least, for as long as the key is used.
 LONG openedKey(HKEY handle, DWORD neededAccess, Key** key);
+// The entry at the index of the key's subkeys, or of its values, in the order of their names:
+// what openedKey answers, or 259 (ERROR_NO_MORE_ITEMS) past the last entry. The handle
+// remembers the entry it last gave, so that a listing stepping through the indexes in order
+// pays constant time per step instead of a search from the top of the key's tree; a change
+// to the key's entries makes it search afresh. Needs the store lock, shared at least, for as
+// long as the entry is used.
+LONG subkeyAt(HKEY handle, DWORD index, const std::string** name);
+LONG valueAt(HKEY handle, DWORD index, const std::string** name, const Value** value);
 // A new handle for the key with the rights that the requested access mask grants. Needs the
 // store lock, shared at least.
 HKEY addHandle(Key& key, REGSAM access);

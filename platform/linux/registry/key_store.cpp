@@ -91,6 +91,7 @@ Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
     child->parent = &key;
     if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
     key.subkeys->insert(std::make_pair(child->name, child));
+    ++key.changes;
     return child.get();
 }
 

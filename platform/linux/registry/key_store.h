@@ -6,6 +6,7 @@
 // done.
 #pragma once
 
+#include <cstdint>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 #include <memory>
@@ -38,6 +39,9 @@ struct Key {
     Key* parent = nullptr;
     bool deleted = false;    // removed from the tree while a handle still names it
     bool permanent = false;  // named by a predefined handle, so never deleted
+    // Counts the subkeys and values added and removed, so that a handle's place in a listing
+    // (key_handles.h) is known to be stale once the key changed.
+    uint64_t changes = 0;
     // Made on first use, so a key without subkeys or values costs no tree.
     std::unique_ptr<NameTree<std::shared_ptr<Key>>> subkeys;
     std::unique_ptr<NameTree<Value>> values;

@@ -45,11 +45,13 @@ void deleteTree(Key& key, std::vector<std::shared_ptr<Key>>* removed) {
         for (Key* child : children) deleteTree(*child, removed);
     }
     key.values.reset();
+    ++key.changes;
     if (holdsPermanent(key) || !key.parent) return;
     key.deleted = true;
     const auto link = key.parent->subkeys->find(key.name);
     removed->push_back(std::move(link->second));
     key.parent->subkeys->erase(link);
+    ++key.parent->changes;
     keepForHandles(removed->back());
 }
 
@@ -137,13 +139,16 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots) 
         case RegFileChange::setValue: {
             if (!current) break;
             if (!current->values) current->values = std::make_unique<NameTree<Value>>();
-            Value& value = current->values->insert(std::make_pair(change.name, Value{})).first->second;
+            const auto inserted = current->values->insert(std::make_pair(change.name, Value{}));
+            if (inserted.second) ++current->changes;
+            Value& value = inserted.first->second;
             value.type = change.type;
             value.data = change.data;
             break;
         }
         case RegFileChange::deleteValue:
-            if (current && current->values) current->values->erase(change.name);
+            if (current && current->values && current->values->erase(change.name))
+                ++current->changes;
             break;
         }
     }

@@ -58,7 +58,9 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
-        auto stored = opened->values->insert(std::make_pair(valueKey, Value{})).first;
+        const auto inserted = opened->values->insert(std::make_pair(valueKey, Value{}));
+        if (inserted.second) ++opened->changes;
+        auto stored = inserted.first;
         stored->second.type = fresh.type;
         // The old bytes leave with the local copy, after the lock is released.
         stored->second.data.swap(fresh.data);
@@ -80,6 +82,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
         if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;
         removed.data.swap(found->second.data);
         opened->values->erase(found);
+        ++opened->changes;
         return ERROR_SUCCESS;
     });
 }
