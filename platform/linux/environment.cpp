@@ -14,12 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "linux/registry/thread_slot.h"
+#include "linux/registry/split_lock.h"
 #include "target.h"
 
 extern char** environ;
@@ -32,36 +31,8 @@ struct Entry {
     size_t nameLength;
 };
 
-// The calling thread's slot of the lock, the one the registry's split lock gives it too,
-// remembered where a shared library reaches it without a call.
-size_t ownSlot() {
-    static thread_local __attribute__((tls_model("initial-exec"))) size_t slotPlusOne = 0;
-    if (slotPlusOne == 0) slotPlusOne = duz::stand_in::threadSlot() + 1;
-    return slotPlusOne - 1;
-}
-
-// One lock split into per-thread reader slots, so that lookups on different threads write no
-// shared cache line; a change takes every slot, always in the same order.
-class SplitLock {
-public:
-    void lock_shared() { slots_[ownSlot()].lock.lock_shared(); }
-    void unlock_shared() { slots_[ownSlot()].lock.unlock_shared(); }
-    void lock() {
-        for (Slot& slot : slots_) slot.lock.lock();
-    }
-    void unlock() {
-        for (Slot& slot : slots_) slot.lock.unlock();
-    }
-
-private:
-    struct alignas(duz::stand_in::CACHE_LINE) Slot {
-        std::shared_mutex lock;
-    };
-    Slot slots_[duz::stand_in::THREAD_SLOT_COUNT];
-};
-
 struct Environment {
-    SplitLock lock;
+    duz::stand_in::SplitLock lock;
     // In the order they were added. No pointer into an entry is kept past the lock, so the
     // texts may move when others are added or removed.
     std::vector<Entry> entries;
@@ -144,7 +115,7 @@ int putenv(const char* text) {
     const std::string_view value = whole.substr(equals + 1);
     if (name.size() >= os::TEXT_LIMIT || value.size() >= os::TEXT_LIMIT) return -1;
     Environment& e = environment();
-    std::unique_lock<SplitLock> hold(e.lock);
+    std::unique_lock<duz::stand_in::SplitLock> hold(e.lock);
     try {
         // The entry's text is replaced in place or freed, so memory does not grow with the
         // number of changes.

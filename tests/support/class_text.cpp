@@ -20,7 +20,7 @@ std::string classOfOpenKey(HKEY key) {
 #else
 // The stand-in keeps the class text on the key that the handle names.
 std::string classOfOpenKey(HKEY key) {
-    std::shared_lock<duz::stand_in::StoreLock> lock(duz::stand_in::storeLock());
+    std::shared_lock<duz::stand_in::SplitLock> lock(duz::stand_in::storeLock());
     duz::stand_in::Key* opened = nullptr;
     if (duz::stand_in::openedKey(key, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return "(cannot query)";

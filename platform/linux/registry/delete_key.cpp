@@ -16,7 +16,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         if (const LONG status = checkPathLength(subKey)) return status;
         std::shared_ptr<Key> removed;  // freed after the lock is released
         std::unique_ptr<NameTree<Value>> values;
-        std::unique_lock<StoreLock> lock(storeLock());
+        std::unique_lock<SplitLock> lock(storeLock());
         Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
         std::vector<std::string> names;

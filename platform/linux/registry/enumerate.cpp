@@ -11,7 +11,7 @@ using namespace duz::stand_in;
 
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
-        std::shared_lock<StoreLock> lock(storeLock());
+        std::shared_lock<SplitLock> lock(storeLock());
         const std::string* entry = nullptr;
         if (const LONG status = subkeyAt(key, index, &entry)) return status;
         const std::string& found = *entry;
@@ -27,7 +27,7 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
                    LPDWORD type, LPBYTE data, LPDWORD dataSize) {
     return guarded([&]() -> LONG {
         if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-        std::shared_lock<StoreLock> lock(storeLock());
+        std::shared_lock<SplitLock> lock(storeLock());
         const std::string* entryName = nullptr;
         const Value* entryValue = nullptr;
         if (const LONG status = valueAt(key, index, &entryName, &entryValue)) return status;

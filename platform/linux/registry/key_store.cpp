@@ -15,7 +15,7 @@ enum PredefinedRoot { ClassesRoot, CurrentUser, LocalMachine, Users, Performance
                       CurrentConfig, DynData, PredefinedCount };
 
 struct Store {
-    StoreLock lock;
+    SplitLock lock;
     std::shared_ptr<Key> top = std::make_shared<Key>();  // above every root, never named
     Key* roots[PredefinedCount] = {};
 };
@@ -63,7 +63,7 @@ bool CaselessLess::operator()(const std::string& a, const std::string& b) const 
     return compareNames(a, b) < 0;
 }
 
-StoreLock& storeLock() { return store().lock; }
+SplitLock& storeLock() { return store().lock; }
 
 Key* predefinedKey(HKEY handle) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);

@@ -1,7 +1,7 @@
 // The in-memory registry that stands in for the Windows one on Linux: one tree of keys per
 // process. Every key keeps its subkeys and values in order-statistics trees sorted as Wine
 // sorts names (name_fold.h), so lookup, insertion, deletion and enumeration by index all
-// take logarithmic time. One reader-writer lock (store_lock.h) guards the whole tree: reads
+// take logarithmic time. One reader-writer lock (split_lock.h) guards the whole tree: reads
 // share it, so they run in parallel; changes take it alone, so no reader sees a change half
 // done.
 #pragma once
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "store_lock.h"
+#include "split_lock.h"
 #include "target.h"
 
 namespace duz::stand_in {
@@ -55,7 +55,7 @@ void terminateString(const Value& value, BYTE* data, DWORD capacity);
 
 // The lock over every key's contents, names, links and deleted flag. A key that is not
 // deleted lives as long as the tree holds it, so while the lock is held too.
-StoreLock& storeLock();
+SplitLock& storeLock();
 
 // The key that a predefined handle names, or null for a handle that is not predefined. It
 // is never deleted.

@@ -21,7 +21,7 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
         if (!key) return ERROR_INVALID_HANDLE;
         if (!result) return ERROR_INVALID_PARAMETER;
         *result = nullptr;
-        std::shared_lock<StoreLock> lock(storeLock());
+        std::shared_lock<SplitLock> lock(storeLock());
         Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
         // Wine hands back a predefined handle itself when asked for the key it names.
@@ -48,7 +48,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
         *result = nullptr;
         std::vector<std::string> names;
         {
-            std::shared_lock<StoreLock> lock(storeLock());
+            std::shared_lock<SplitLock> lock(storeLock());
             Key* base = nullptr;
             if (const LONG status = openedKey(key, 0, &base)) return status;
             if (const LONG status = splitPath(subKey, &names)) return status;
@@ -61,7 +61,7 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
             }
         }
         const std::string newClass = keyClass ? keyClass : "";
-        std::unique_lock<StoreLock> lock(storeLock());
+        std::unique_lock<SplitLock> lock(storeLock());
         Key* at = nullptr;
         if (const LONG status = openedKey(key, 0, &at)) return status;
         bool created = false;

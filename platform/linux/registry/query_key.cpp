@@ -33,7 +33,7 @@ NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
     if (predefinedKey(key)) return STATUS_INVALID_HANDLE;
     std::string name;
     {
-        std::shared_lock<StoreLock> lock(storeLock());
+        std::shared_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, 0, &opened)) return statusOf(status);
         name = fullName(*opened);

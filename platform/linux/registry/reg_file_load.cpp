@@ -89,7 +89,7 @@ bool readWhole(const char* fileName, std::vector<BYTE>* bytes) {
 
 // Reads, parses and applies one file; a file that cannot be read or parsed is reported and
 // changes nothing.
-bool loadInto(const char* fileName, Key* const* roots, StoreLock* lock) {
+bool loadInto(const char* fileName, Key* const* roots, SplitLock* lock) {
     std::vector<BYTE> bytes;
     if (!readWhole(fileName, &bytes)) {
         report(std::string("Duz64Izu221: registry file ") + fileName + ": cannot be read (" +
@@ -103,7 +103,7 @@ bool loadInto(const char* fileName, Key* const* roots, StoreLock* lock) {
         return false;
     }
     if (lock) {
-        std::unique_lock<StoreLock> held(*lock);
+        std::unique_lock<SplitLock> held(*lock);
         applyRegFile(changes, roots);
     } else {
         applyRegFile(changes, roots);
@@ -163,7 +163,7 @@ bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) {
     }
     Key* roots[REG_FILE_ROOT_COUNT];
     storeRoots(roots);
-    std::unique_lock<StoreLock> lock(storeLock());
+    std::unique_lock<SplitLock> lock(storeLock());
     applyRegFile(changes, roots);
     return true;
 }

@@ -204,7 +204,7 @@ bool saveRegFile(const char* fileName) {
     {
         // Alone rather than shared: a shared hold goes through the thread's slot, whose
         // thread-local record is already gone when this runs at exit.
-        std::unique_lock<StoreLock> lock(storeLock());
+        std::unique_lock<SplitLock> lock(storeLock());
         bytes = render(roots, &leftOut);
     }
     const std::string target = fileName;

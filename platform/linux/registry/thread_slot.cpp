@@ -41,8 +41,14 @@ struct Held {
 }  // namespace
 
 size_t threadSlot() {
-    thread_local const Held held;
-    return held.slot;
+    // Remembered where a shared library reaches it without a call, since every lookup asks;
+    // the holder gives the slot back when the thread ends.
+    static thread_local __attribute__((tls_model("initial-exec"))) size_t slotPlusOne = 0;
+    if (slotPlusOne == 0) {
+        thread_local const Held held;
+        slotPlusOne = held.slot + 1;
+    }
+    return slotPlusOne - 1;
 }
 
 }  // namespace duz::stand_in

@@ -21,7 +21,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
         if (size && !data) *size = 0;
         if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
         const std::string wanted = valueName(name);
-        std::shared_lock<StoreLock> lock(storeLock());
+        std::shared_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
         const Value* value = findValue(*opened, wanted);
@@ -54,7 +54,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         } else if (size) {
             fresh.data.assign(data, data + size);
         }
-        std::unique_lock<StoreLock> lock(storeLock());
+        std::unique_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
@@ -74,7 +74,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
         if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
         const std::string wanted = valueName(name);
         Value removed;
-        std::unique_lock<StoreLock> lock(storeLock());
+        std::unique_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) return ERROR_FILE_NOT_FOUND;
