@@ -91,6 +91,19 @@ typename Tree::iterator entryAt(Tree& tree, Place<Tree>& place, DWORD index, uin
     return place.at;
 }
 
+// An open handle's entry, with its shard's lock held shared for as long as the entry is used.
+struct HeldEntry {
+    std::shared_lock<std::shared_mutex> lock;
+    Opened* opened = nullptr;
+};
+
+LONG holdOpened(HKEY handle, DWORD neededAccess, HeldEntry* held) {
+    const auto number = reinterpret_cast<ULONG_PTR>(handle);
+    Shard& shard = shardOf(number);
+    held->lock = std::shared_lock<std::shared_mutex>(shard.lock);
+    return findOpened(shard, number, neededAccess, &held->opened);
+}
+
 // The entry at the index of the tree that pickTree picks from the handle's key, through the
 // place that pickPlace picks from the handle's entry when no other thread holds the places.
 template <class Tree, class PickTree, class PickPlace>
@@ -102,11 +115,9 @@ LONG entryOf(HKEY handle, DWORD neededAccess, DWORD index, PickTree pickTree,
         *entry = entries->find_by_order(index);
         return ERROR_SUCCESS;
     }
-    const auto number = reinterpret_cast<ULONG_PTR>(handle);
-    Shard& shard = shardOf(number);
-    std::shared_lock<std::shared_mutex> lock(shard.lock);
-    Opened* opened = nullptr;
-    if (const LONG status = findOpened(shard, number, neededAccess, &opened)) return status;
+    HeldEntry held;
+    if (const LONG status = holdOpened(handle, neededAccess, &held)) return status;
+    Opened* opened = held.opened;
     Tree* entries = pickTree(*opened->key);
     if (!entries || index >= entries->size()) return ERROR_NO_MORE_ITEMS;
     if (opened->placesTaken.exchange(true, std::memory_order_acquire)) {
@@ -125,12 +136,9 @@ LONG openedKey(HKEY handle, DWORD neededAccess, Key** key) {
         *key = root;
         return ERROR_SUCCESS;
     }
-    const auto number = reinterpret_cast<ULONG_PTR>(handle);
-    Shard& shard = shardOf(number);
-    std::shared_lock<std::shared_mutex> lock(shard.lock);
-    Opened* opened = nullptr;
-    if (const LONG status = findOpened(shard, number, neededAccess, &opened)) return status;
-    *key = opened->key;
+    HeldEntry held;
+    if (const LONG status = holdOpened(handle, neededAccess, &held)) return status;
+    *key = held.opened->key;
     return ERROR_SUCCESS;
 }
 
