@@ -14,7 +14,7 @@ RegStatus regDeleteEmptyKey(const char* rootName, const char* subKey, const char
     HKEY root = nullptr;
     HKEY key = nullptr;
     const RegStatus opened =
-        regResolveAndOpen(rootName, subKey, KEY_ALL_ACCESS, machine, &root, &key, regMapStatus);
+        regResolveAndOpen(rootName, subKey, KEY_ALL_ACCESS, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     // Only whether a first entry exists matters, never its name.
     char subKeyName[1024];

@@ -5,8 +5,7 @@ RegStatus regReadValueData(const char* rootName, const char* subKey, const char*
                            BYTE** data, DWORD* byteCount, DWORD* type, const char* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened =
-        regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key, regMapStatus);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
 
     // Most values fit the value buffer's size, so the first query reads straight into a block

@@ -23,11 +23,11 @@ LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key);
 // nothing held and *key null (also where the mapping turns the failure into 0).
 RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
                             const char* machine, HKEY* root, HKEY* key,
-                            RegStatus (*mapping)(LONG));
+                            RegStatus (*mapping)(LONG) = regMapStatus);
 // The same for a routine that writes: the key is created, or opened when it exists, with the
 // key-creation settings.
 RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
-                              HKEY* root, HKEY* key, RegStatus (*mapping)(LONG));
+                              HKEY* root, HKEY* key, RegStatus (*mapping)(LONG) = regMapStatus);
 
 // Whether two names of the given lengths are the same with only the ASCII letters folded,
 // whatever locale the process runs in, so names never match through a byte above 127.

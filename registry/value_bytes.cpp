@@ -7,8 +7,7 @@ RegStatus regSetValueBytes(const char* rootName, const char* subKey, const char*
     if (byteCount < 0) return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus created =
-        regResolveAndCreate(rootName, subKey, machine, &root, &key, regMapStatus);
+    const RegStatus created = regResolveAndCreate(rootName, subKey, machine, &root, &key);
     if (created != REG_STATUS_OK) return created;
     const LONG written = regWriteValue(key, valueName, static_cast<DWORD>(registryType), data,
                                        static_cast<DWORD>(byteCount));

@@ -11,8 +11,7 @@ RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char
         return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus created =
-        regResolveAndCreate(rootName, subKey, machine, &root, &key, regMapStatus);
+    const RegStatus created = regResolveAndCreate(rootName, subKey, machine, &root, &key);
     if (created != REG_STATUS_OK) return created;
     const char* name = valueName[0] == '\0' ? nullptr : valueName;
     LONG written = ERROR_SUCCESS;
@@ -41,8 +40,7 @@ RegStatus regGetValueOfKind(const char* rootName, const char* subKey, const char
                             int32_t* expandable, const char* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened =
-        regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key, regMapStatus);
+    const RegStatus opened = regResolveAndOpen(rootName, subKey, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     *byteCount = 0;
     *expandable = 0;
