@@ -28,8 +28,8 @@ else()
   set(DUZ_JNI_INCLUDES ${DUZ_JNI_INCLUDE} ${DUZ_JNI_INCLUDE}/linux)
 endif()
 
-# A test program of the registry library that also works the registry through the os layer:
-# the archive, with the internal headers that the library itself includes.
+# A test or benchmark program of the registry library that also works the registry through the
+# os layer: the archive, with the internal headers that the library itself includes.
 function(duz_link_registry_archive target)
   target_link_libraries(${target} PRIVATE Duz64Izu221Registry duz_platform_headers)
   target_include_directories(${target} PRIVATE

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "os.h"
 #include "registry_lib.h"
 
 int buildFlatTree(const std::string& path, int items) {

@@ -3,6 +3,7 @@
 // value and the same variable. items_per_second is the throughput of all threads together.
 #include <benchmark/benchmark.h>
 
+#include "os.h"
 #include "registry_lib.h"
 
 namespace {
