@@ -8,17 +8,19 @@ void BridgeTest::SetUp() {
     lib = bridgeLibrary(&error);
     ASSERT_NE(lib, nullptr) << error;
     lib->faultReset();
-    allocationsBefore_ = lib->faultOpenAllocations();
-    handlesBefore_ = lib->faultOpenHandles();
+    heldBefore_ = held();
 }
 
 void BridgeTest::TearDown() {
     if (!lib) return;
     EXPECT_EQ(jvm.heldStrings(), 0) << "strings taken from the JVM and not released";
     for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
-    EXPECT_EQ(lib->faultOpenAllocations(), allocationsBefore_) << "heap blocks not freed";
-    EXPECT_EQ(lib->faultOpenHandles(), handlesBefore_) << "registry handles not closed";
+    expectHeldAsBefore(__FILE__, __LINE__, heldBefore_, held());
     lib->faultReset();
+}
+
+HeldCounts BridgeTest::held() const {
+    return {lib->faultOpenHandles(), lib->faultOpenAllocations()};
 }
 
 int BridgeTest::routineCalls() const {

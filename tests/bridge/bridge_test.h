@@ -9,6 +9,7 @@
 
 #include "bridge_library.h"
 #include "fake_jvm.h"
+#include "nothing_held.h"
 
 class BridgeTest : public testing::Test {
 protected:
@@ -37,8 +38,9 @@ protected:
     FakeJvm jvm;
 
 private:
-    int allocationsBefore_ = 0;
-    int handlesBefore_ = 0;
+    // What the loaded library's fault layer holds.
+    HeldCounts held() const;
+    HeldCounts heldBefore_;
 };
 
 constexpr const char* zudlException = "vormak/kelbry/zud/zudl/ZudlNativeException";

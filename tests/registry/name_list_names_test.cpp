@@ -36,7 +36,7 @@ TEST(NameListNames, SubKeyNamesTakeZeroFilledBlocksOf1025Bytes) {
             ASSERT_EQ(list[i][at], '\0') << "at byte " << at;
     }
     regFreeNameList(list, count);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
     removeLevels(key.path(), {names[0]});
 }
 
@@ -64,7 +64,7 @@ TEST(NameListNames, ValueNamesTakeTheirLengthPlusOne) {
     }
     EXPECT_TRUE(sawDefault) << "the default value is listed as the empty name";
     regFreeNameList(list, count);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
@@ -80,8 +80,7 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
                   29);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(count, 0);
-        EXPECT_EQ(duzFaultOpenHandles(), 0);
-        EXPECT_EQ(duzFaultOpenAllocations(), 0);
+        EXPECT_NOTHING_HELD();
     }
 }
 

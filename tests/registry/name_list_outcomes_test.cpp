@@ -66,7 +66,7 @@ TEST(NameListOutcomes, UnknownRootAndFailedConnectionLeaveTheOutputsAlone) {
         EXPECT_EQ(count, COUNT_SENTINEL);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegOpenKeyExA), 0);
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -96,7 +96,7 @@ TEST(NameListOutcomes, FailedOpenGivesTheEmptyList) {
             EXPECT_EQ(count, 0);
             EXPECT_EQ(duzFaultCallCount(listing.enumerate), 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -113,7 +113,7 @@ TEST(NameListOutcomes, EmptyKeyGivesTheEmptyList) {
         EXPECT_EQ(names, nullptr);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_malloc), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -164,7 +164,7 @@ TEST(NameListOutcomes, EachEnumerationOutcome) {
             EXPECT_EQ(duzFaultOpenHandles(), 0);
             regFreeNameList(names, count);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -185,7 +185,7 @@ TEST(NameListOutcomes, FailedAllocationGivesTheEmptyListWithNothingHeld) {
             EXPECT_EQ(names, nullptr);
             EXPECT_EQ(count, 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -205,7 +205,7 @@ TEST(NameListOutcomes, SuccessListsEveryNameInIndexOrder) {
         EXPECT_EQ(duzFaultOpenHandles(), 0);
         EXPECT_EQ(duzFaultOpenAllocations(), 4);
         regFreeNameList(names, count);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -225,7 +225,7 @@ TEST(NameListOutcomes, RemoteListingClosesItsConnection) {
         EXPECT_EQ(std::string(names[2]), expected[2]);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 1);
         regFreeNameList(names, count);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -240,7 +240,7 @@ TEST(NameListOutcomes, FreeingAnEmptyListFreesNothing) {
     EXPECT_EQ(duzFaultCallCount(DUZ_free), 0);
     regFreeNameList(list, 1);
     EXPECT_EQ(duzFaultCallCount(DUZ_free), 2);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!c.mustNotExistPath.empty()) {
             EXPECT_FALSE(rawExists(c.mustNotExistRoot, c.mustNotExistPath));
         }
@@ -160,7 +160,7 @@ TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
     EXPECT_EQ(regCopyTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                           (x + "\\copy").c_str(), machine()),
               0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(x + "\\copy")), describe(readTree(x + "\\src")));
     // The source's name begins like the destination's: apart all the same.
     EXPECT_EQ(regReplaceTree("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_USERS",
@@ -169,7 +169,7 @@ TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
     EXPECT_EQ(regReplaceTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                              (x + "\\dst").c_str(), machine()),
               0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(x + "\\dst")), describe(readTree(x + "\\src")));
     EXPECT_EQ(describe(readTree(x + "\\srcdst")), describe(readTree(x + "\\src")));
 }
@@ -211,7 +211,7 @@ TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
             EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
             EXPECT_EQ(describe(readTree(key.path())), describe(before));
         }
     }
@@ -235,7 +235,7 @@ TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide
                           (x + "\\src\\in").c_str(), machine.c_str()),
               REG_STATUS_INDETERMINATE);
     duzFaultReset();
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_TRUE(keyExists(x + "\\dst"));
     EXPECT_FALSE(keyExists(x + "\\src\\in"));
 }

@@ -54,7 +54,7 @@ TEST(TreeCopyNesting, DestinationBelowTheSourceIsRefusedBeforeAnyCall) {
                               p.destPath.c_str(), nullptr),
                   29);
         EXPECT_TRUE(duzFaultCalls().empty()) << duzFaultCalls().size() << " os calls";
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
     EXPECT_TRUE(readTree(key.path()) == before);
 }
@@ -76,7 +76,7 @@ TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
         EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
                               p.destPath.c_str(), nullptr),
                   0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.path())), describe(before));
     }
 }
@@ -92,7 +92,7 @@ TEST(TreeCopyNesting, SourceBelowTheDestinationIsCopied) {
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A\\B").c_str(), TestKey::rootName,
                           key.below("A").c_str(), nullptr),
               0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     const std::vector<Key> tree = readTree(key.below("A"));
     EXPECT_EQ(describe(tree), "[]\n"
                               "  \"bytes\" type 3, 3 bytes: 01 00 02\n"
@@ -115,7 +115,7 @@ TEST(TreeCopyNesting, SiblingWhoseNameStartsLikeTheSourceIsNotInside) {
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A").c_str(), TestKey::rootName,
                           key.below("AB").c_str(), nullptr),
               0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("AB"))), describe(readTree(key.below("A"))));
 }
 

@@ -64,7 +64,7 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
     createKey(key.below("src\\level1\\empty key"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     // And the copy holds exactly what was written, not merely what the source reads back as.
     const std::vector<Key> copied = readTree(key.below("dst"));
@@ -110,7 +110,7 @@ TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     setString(key.below("src\\a"), "mid", "m");
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     EXPECT_EQ(readTree(key.below("dst")).size(), 10u);
 }
@@ -123,7 +123,7 @@ TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
     ASSERT_GT(joinPath(key.below("dst"), levels).size(), 1023u);
     duzFaultReset();
     const RegStatus status = copy(key, "src", "dst");
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     if (reachable) {
         EXPECT_EQ(status, 0);
         expectSameTree(key.below("src"), key.below("dst"));
@@ -144,7 +144,7 @@ TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     const std::string machine = localMachineName();
     EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), 0);
     EXPECT_GT(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
 }
 
@@ -155,7 +155,7 @@ TEST(TreeCopy, MissingSourceCreatesNothing) {
     EXPECT_EQ(copy(key, "src", "dst"), 22);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_FALSE(keyExists(key.below("dst")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
@@ -165,7 +165,7 @@ TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
     EXPECT_EQ(copy(key, "src", "dst\\deeper"), 0);
     EXPECT_TRUE(keyExists(key.below("dst\\deeper")));
     EXPECT_TRUE(readTree(key.below("dst\\deeper")).front().values.empty());
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
@@ -189,7 +189,7 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 1);
         EXPECT_FALSE(keyExists(key.below("dst")));
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -201,7 +201,7 @@ TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
                           key.below("dst").c_str(), nullptr),
               60);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 // Each value is read with two queries: its size, then its data.
@@ -229,7 +229,7 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         duzFaultReset();
         duzFaultFail(c.call, c.nth, c.code, 0);
         EXPECT_EQ(copy(key, "src", "dst"), c.expected);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), c.call == DUZ_RegSetValueExA ? 2 : 1);
         EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{order.front()});
         EXPECT_FALSE(keyExists(key.below("dst\\child")));
@@ -245,7 +245,7 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     // The read after the size query finds the value larger than the block.
     duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
     EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     const std::vector<OsCallRecord> queries = duzFaultCallsOf(DUZ_RegQueryValueExA);
     ASSERT_EQ(queries.size(), 3u);
     EXPECT_EQ(queries[1].count, 5000u);
@@ -262,7 +262,7 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     duzFaultReset();
     duzFaultFail(DUZ_RegCreateKeyExA, 4, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), 27);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
     expectSameTree(key.below("src\\a"), key.below("dst\\a"));
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 4);
@@ -276,7 +276,7 @@ TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     // Enumerations 1-5 list the top's subkeys; the 6th, the first of "a", is refused.
     duzFaultFail(DUZ_RegEnumKeyA, 6, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), 27);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
 }
 
@@ -293,7 +293,7 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
         const RegStatus status = copy(key, "src", "dst");
         const bool failed = duzFaultCallCount(DUZ_malloc) >= nth;
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!failed) {
             EXPECT_EQ(status, 0);
             expectSameTree(key.below("src"), key.below("dst"));
@@ -317,7 +317,7 @@ TEST(TreeCopy, AStringStoredWithoutItsTerminatorStaysThatLong) {
     os::RegCloseKey(source);
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     const std::vector<Key> copied = readTree(key.below("dst"));
     ASSERT_EQ(copied.size(), 1u);
     ASSERT_EQ(copied.front().values.size(), 1u);

@@ -35,7 +35,7 @@ TEST(TreeDelete, MissingKeyDeletesNothing) {
     duzFaultReset();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), 22);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, UnknownRootDeletesNothing) {
@@ -63,7 +63,7 @@ TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
                 << order[j] << " deleted after " << order[i];
     for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA))
         EXPECT_EQ(r.key, TestKey::root()) << "each deletion names its key from the root";
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, RemoteDeletionConnectsForEveryStepAndClosesEachConnection) {
@@ -75,7 +75,7 @@ TEST(TreeDelete, RemoteDeletionConnectsForEveryStepAndClosesEachConnection) {
     EXPECT_FALSE(keyExists(key.path()));
     // One listing and one deletion for each of the 11 keys.
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 22);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, UnreachableMachineDeletesNothing) {
@@ -86,7 +86,7 @@ TEST(TreeDelete, UnreachableMachineDeletesNothing) {
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), "nowhere"), 30);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
     EXPECT_TRUE(keyExists(key.below("child")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
@@ -112,7 +112,7 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
         EXPECT_FALSE(keyExists(key.below("a")));
         EXPECT_TRUE(keyExists(key.below("b")));
         EXPECT_TRUE(keyExists(key.below("c")));
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -128,7 +128,7 @@ TEST(TreeDelete, AChildThatCannotBeListedIsKeptAndItsParentSubmitted) {
     EXPECT_EQ(deletedPaths(), std::vector<std::string>{key.path()});
     EXPECT_TRUE(keyExists(key.below("a\\deeper")));
     EXPECT_TRUE(keyExists(key.below("b")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
@@ -140,7 +140,7 @@ TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
     const bool reachable = keyExists(deepest);
     duzFaultReset();
     const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     if (reachable) {
         EXPECT_EQ(status, 0);
         EXPECT_FALSE(keyExists(key.path()));
@@ -170,7 +170,7 @@ TEST(TreeDelete, EveryFailedAllocationEndsWithNothingHeld) {
         const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);
         const bool failed = duzFaultCallCount(DUZ_malloc) >= nth;
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!failed) {
             EXPECT_EQ(status, 0);
             EXPECT_FALSE(keyExists(key.path()));

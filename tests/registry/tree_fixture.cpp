@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "fault_layer.h"
 #include "test_key.h"
 
 namespace tree_fixture {
-
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
 
 namespace {
 

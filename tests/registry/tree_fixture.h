@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nothing_held.h"
 #include "os.h"
 
 namespace tree_fixture {
@@ -24,9 +25,6 @@ struct Key {
 };
 
 // Creates the key and every missing key on its path.
-// No registry handle open and no heap block from the os layer left unfreed.
-void expectNothingHeld();
-
 void createKey(const std::string& path);
 void setValue(const std::string& path, const std::string& name, DWORD type,
               const std::vector<BYTE>& bytes);

@@ -31,7 +31,7 @@ TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
     buildSourceAndDestination(key);
     duzFaultReset();
     EXPECT_EQ(replace(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(readTree(key.below("src"))));
     EXPECT_FALSE(keyExists(key.below("dst\\old")));
 }
@@ -41,7 +41,7 @@ TEST(TreeReplace, MissingDestinationIsCopied) {
     buildSourceAndDestination(key);
     duzFaultReset();
     EXPECT_EQ(replace(key, "src", "new\\deeper"), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("new\\deeper"))), describe(readTree(key.below("src"))));
 }
 
@@ -53,7 +53,7 @@ TEST(TreeReplace, MissingSourceLeavesTheDestinationIntact) {
     EXPECT_EQ(replace(key, "missing", "dst"), 22);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
 }
 
@@ -79,7 +79,7 @@ TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
                                  key.below("dst").c_str(), nullptr),
                   c.expected);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
     }
 }
@@ -118,7 +118,7 @@ TEST(TreeReplace, DestinationThatCannotBeDeletedGetsNoCopy) {
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(replace(key, "src", "dst"), 27);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
 }
 
@@ -131,7 +131,7 @@ TEST(TreeReplace, UnknownDestinationRootCopiesNothing) {
               60);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 }  // namespace

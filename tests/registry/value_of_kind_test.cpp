@@ -165,7 +165,7 @@ TEST_P(ValueOfKind, StringDataOfExactlyTheCountIsStoredAsItsBytesAndNoMore) {
         }
         delete[] block;
     }
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
