@@ -8,13 +8,8 @@
 
 #include "os.h"
 #include "registry_test.h"
+#include "sentinels.h"
 
-// What a test presets every output to, to see whether a call wrote it.
-constexpr DWORD sentinel = 0xdeadbeef;
-// A handle value that no call hands out.
-inline HKEY sentinelHandle() { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(sentinel)); }
-// What a test fills buffers with, to see which bytes a call wrote.
-constexpr unsigned char guardByte = 0xbd;
 
 // A handle that closes itself at the end of the scope.
 struct OpenedKey {

@@ -24,7 +24,7 @@ std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
 
 TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     OpenedKey created;
-    DWORD disposition = sentinel;
+    DWORD disposition = OUTPUT_SENTINEL;
     ASSERT_EQ(createKey(TestKey::root(), key.below("a\\b\\c"), &created, "First", &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
@@ -34,7 +34,7 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     }
 
     OpenedKey again;
-    disposition = sentinel;
+    disposition = OUTPUT_SENTINEL;
     ASSERT_EQ(createKey(TestKey::root(), key.below("A\\B\\C"), &again, "Second", &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
@@ -52,7 +52,7 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
     OpenedKey opened;
     EXPECT_EQ(openKey(TestKey::root(), key.below("mIXEDcASE"), &opened), ERROR_SUCCESS);
     OpenedKey created;
-    DWORD disposition = sentinel;
+    DWORD disposition = OUTPUT_SENTINEL;
     EXPECT_EQ(createKey(TestKey::root(), key.below("MIXEDCASE"), &created, nullptr, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
@@ -83,7 +83,7 @@ TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
 }
 
 TEST_F(RegistryKeys, AnEmptyPathBelowAPredefinedHandleGivesThatHandleBack) {
-    HKEY opened = sentinelHandle();
+    HKEY opened = outputSentinel<HKEY>();
     ASSERT_EQ(os::RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ, &opened), ERROR_SUCCESS);
     EXPECT_EQ(opened, HKEY_CURRENT_USER);
     EXPECT_EQ(os::RegCloseKey(opened), ERROR_SUCCESS);
@@ -121,20 +121,20 @@ TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HKEY opened = sentinelHandle();
+        HKEY opened = outputSentinel<HKEY>();
         const LONG result = os::RegOpenKeyExA(base.handle, c.path.c_str(), 0, KEY_READ, &opened);
         EXPECT_EQ(result, c.result);
         if (result == ERROR_SUCCESS) {
             os::RegCloseKey(opened);
         } else {
-            EXPECT_EQ(opened, c.handleCleared ? nullptr : sentinelHandle());
+            EXPECT_EQ(opened, c.handleCleared ? nullptr : outputSentinel<HKEY>());
         }
         if (c.result != ERROR_SUCCESS && c.result != ERROR_FILE_NOT_FOUND) {
-            HKEY created = sentinelHandle();
+            HKEY created = outputSentinel<HKEY>();
             EXPECT_EQ(os::RegCreateKeyExA(base.handle, c.path.c_str(), 0, nullptr, 0,
                                           KEY_ALL_ACCESS, nullptr, &created, nullptr),
                       c.result);
-            EXPECT_EQ(created, c.handleCleared ? nullptr : sentinelHandle());
+            EXPECT_EQ(created, c.handleCleared ? nullptr : outputSentinel<HKEY>());
             EXPECT_EQ(os::RegDeleteKeyA(base.handle, c.path.c_str()), c.result);
         }
     }

@@ -63,7 +63,7 @@ TEST_F(RegistryValues, AStringCountedWithoutItsTerminatorIsStoredWithIt) {
     for (DWORD type : {REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY}) {
         SCOPED_TRACE(type);
         ASSERT_EQ(os::RegSetValueExA(opened.handle, "v", 0, type, text, 3), ERROR_SUCCESS);
-        DWORD size = sentinel;
+        DWORD size = OUTPUT_SENTINEL;
         EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, &size),
                   ERROR_SUCCESS);
         EXPECT_EQ(size, type == REG_BINARY ? 3u : 4u);
@@ -79,7 +79,7 @@ TEST_F(RegistryValues, NullDataIsAcceptedOnlyForNoBytes) {
 }
 
 TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, nullptr, nullptr, &type, nullptr, &size),
               ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(set(nullptr, REG_SZ, textBytes("default")), ERROR_SUCCESS);
@@ -94,28 +94,28 @@ TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
 TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
     ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678", 8)), ERROR_SUCCESS);
 
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, nullptr, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 8u);
 
     BYTE buffer[12];
-    std::memset(buffer, guardByte, sizeof buffer);
-    type = sentinel;
+    std::memset(buffer, GUARD_BYTE, sizeof buffer);
+    type = OUTPUT_SENTINEL;
     size = 7;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
               ERROR_MORE_DATA);
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 8u);
-    for (BYTE b : buffer) EXPECT_EQ(b, guardByte);
+    for (BYTE b : buffer) EXPECT_EQ(b, GUARD_BYTE);
 
     size = 8;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(size, 8u);
     EXPECT_EQ(std::memcmp(buffer, "12345678", 8), 0);
-    EXPECT_EQ(buffer[8], guardByte);
+    EXPECT_EQ(buffer[8], GUARD_BYTE);
 
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
@@ -130,18 +130,18 @@ TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
 // Wine sets the type to REG_NONE, and a size asked for alone to 0, before it looks for the
 // value; Windows leaves the type undefined.
 TEST_F(RegistryValues, AMissingValueGivesFileNotFound) {
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, nullptr, &size),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
     EXPECT_EQ(size, 0u);
     BYTE buffer[4];
-    std::memset(buffer, guardByte, sizeof buffer);
+    std::memset(buffer, GUARD_BYTE, sizeof buffer);
     size = sizeof buffer;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, buffer, &size),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(size, sizeof buffer);
-    EXPECT_EQ(buffer[0], guardByte);
+    EXPECT_EQ(buffer[0], GUARD_BYTE);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, "missing"), ERROR_FILE_NOT_FOUND);
 }
 
@@ -199,16 +199,16 @@ TEST_F(RegistryValues, AReadEndsUnterminatedStringDataWhenThereIsRoom) {
         const bool text = type != REG_BINARY;
         for (DWORD capacity : {3u, 4u, 16u}) {
             SCOPED_TRACE("capacity " + std::to_string(capacity));
-            std::vector<BYTE> buffer(17, guardByte);
+            std::vector<BYTE> buffer(17, GUARD_BYTE);
             DWORD size = capacity;
             ASSERT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, buffer.data(), &size),
                       ERROR_SUCCESS);
             EXPECT_EQ(size, 3u);
             EXPECT_EQ(std::memcmp(buffer.data(), "abc", 3), 0);
-            EXPECT_EQ(buffer[3], text && capacity > 3 ? 0 : guardByte);
-            EXPECT_EQ(buffer[4], guardByte);
+            EXPECT_EQ(buffer[3], text && capacity > 3 ? 0 : GUARD_BYTE);
+            EXPECT_EQ(buffer[4], GUARD_BYTE);
 
-            std::vector<BYTE> enumerated(17, guardByte);
+            std::vector<BYTE> enumerated(17, GUARD_BYTE);
             char name[8];
             DWORD nameSize = sizeof name;
             size = capacity;
@@ -216,7 +216,7 @@ TEST_F(RegistryValues, AReadEndsUnterminatedStringDataWhenThereIsRoom) {
                                         enumerated.data(), &size),
                       ERROR_SUCCESS);
             EXPECT_EQ(size, 3u);
-            EXPECT_EQ(enumerated[3], text && capacity > 3 ? 0 : guardByte);
+            EXPECT_EQ(enumerated[3], text && capacity > 3 ? 0 : GUARD_BYTE);
         }
     }
 }
@@ -228,7 +228,7 @@ TEST_F(RegistryValues, ADeletedKeyIsReportedBeforeABadPath) {
                                   &doomed.handle, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(os::RegDeleteKeyA(opened.handle, "doomed"), ERROR_SUCCESS);
-    HKEY result = sentinelHandle();
+    HKEY result = outputSentinel<HKEY>();
     EXPECT_EQ(os::RegOpenKeyExA(doomed.handle, "\\x", 0, KEY_READ, &result), ERROR_KEY_DELETED);
     EXPECT_EQ(os::RegCreateKeyExA(doomed.handle, "\\x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                   &result, nullptr),

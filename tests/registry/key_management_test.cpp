@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t sentinelFlag = static_cast<int32_t>(0xdeadbeef);
-
 using KeyManagement = RegistryMachineTest;
 DUZ_INSTANTIATE_MACHINE_CASES(KeyManagement);
 
@@ -115,7 +113,7 @@ TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
     duzFaultReset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int32_t exists = sentinelFlag;
+        int32_t exists = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(regKeyExists(TestKey::rootName, c.path.c_str(), &exists, machine()),
                   REG_STATUS_OK);
         EXPECT_EQ(exists, c.exists);
@@ -125,12 +123,12 @@ TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
 }
 
 TEST_F(RegistryTest, KeyExistsLeavesItsFlagOnAnInvalidRootOrAnUnreachableMachine) {
-    int32_t exists = sentinelFlag;
+    int32_t exists = SIGNED_OUTPUT_SENTINEL;
     EXPECT_EQ(regKeyExists("HKLM", key.path().c_str(), &exists, nullptr), REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(exists, sentinelFlag);
+    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
     EXPECT_EQ(regKeyExists(TestKey::rootName, key.path().c_str(), &exists, unreachableMachine),
               REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_EQ(exists, sentinelFlag);
+    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
 }
 
 TEST_F(RegistryTest, KeyRoutinesGive60And30BeforeTouchingTheRegistry) {

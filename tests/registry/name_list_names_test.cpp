@@ -6,6 +6,7 @@
 
 #include "fault_record.h"
 #include "registry_lib.h"
+#include "sentinels.h"
 #include "test_key.h"
 #include "tree_fixture.h"
 
@@ -74,8 +75,8 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
         setString(key.path(), "short", "s");
         setString(key.path(), std::string(length, 'n'), "too long");
         duzFaultReset();
-        char** list = reinterpret_cast<char**>(uintptr_t{0xdeadbeef});
-        int32_t count = static_cast<int32_t>(0xdeadbeefu);
+        char** list = outputSentinel<char**>();
+        int32_t count = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(regListValueNames(TestKey::rootName, key.path().c_str(), &list, &count, nullptr),
                   29);
         EXPECT_EQ(list, nullptr);

@@ -15,17 +15,13 @@
 
 namespace {
 
-constexpr ValueKind sentinelKind = static_cast<ValueKind>(0xdeadbeef);
-constexpr uint32_t sentinelCount = 0xdeadbeef;
-constexpr int32_t sentinelFlag = static_cast<int32_t>(0xdeadbeef);
-
 // The outputs of regGetValueOfKind, preset to sentinels.
 struct KindRead {
     ValueBuffer buffer;
-    ValueKind kind = sentinelKind;
-    uint32_t byteCount = sentinelCount;
-    int32_t expandable = sentinelFlag;
-    RegStatus status = sentinelFlag;
+    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
+    uint32_t byteCount = OUTPUT_SENTINEL;
+    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
+    RegStatus status = SIGNED_OUTPUT_SENTINEL;
 };
 
 KindRead readOfKind(const std::string& path, const char* name, const char* machine) {
@@ -272,7 +268,7 @@ TEST_P(ValueOfKind, AValueLargerThanTheCapacityGives5WithCountAndFlagZeroAndKind
         EXPECT_EQ(read.status, 5);
         EXPECT_EQ(read.byteCount, 0u);
         EXPECT_EQ(read.expandable, 0);
-        EXPECT_EQ(read.kind, sentinelKind);
+        EXPECT_EQ(read.kind, SIGNED_OUTPUT_SENTINEL);
         EXPECT_TRUE(read.buffer.guardIntact());
     }
 }
@@ -283,15 +279,15 @@ TEST_P(ValueOfKind, AMissingValueGives2AndAMissingKey22) {
     EXPECT_EQ(missingValue.status, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(missingValue.byteCount, 0u);
     EXPECT_EQ(missingValue.expandable, 0);
-    EXPECT_EQ(missingValue.kind, sentinelKind);
+    EXPECT_EQ(missingValue.kind, SIGNED_OUTPUT_SENTINEL);
     EXPECT_TRUE(missingValue.buffer.zeroFrom(0));
     EXPECT_TRUE(missingValue.buffer.guardIntact());
 
     const KindRead missingKey = readOfKind(key.below("none"), "v", machine());
     EXPECT_EQ(missingKey.status, REG_STATUS_KEY_NOT_FOUND);
-    EXPECT_EQ(missingKey.byteCount, sentinelCount);
-    EXPECT_EQ(missingKey.expandable, sentinelFlag);
-    EXPECT_EQ(missingKey.kind, sentinelKind);
+    EXPECT_EQ(missingKey.byteCount, OUTPUT_SENTINEL);
+    EXPECT_EQ(missingKey.expandable, SIGNED_OUTPUT_SENTINEL);
+    EXPECT_EQ(missingKey.kind, SIGNED_OUTPUT_SENTINEL);
     EXPECT_TRUE(missingKey.buffer.untouched());
 }
 
@@ -333,9 +329,9 @@ TEST_F(RegistryTest, ValueRoutinesGive60And30WithNoOutputWritten) {
                                     &read.kind, &read.byteCount, &read.expandable, machine),
                   expected);
         EXPECT_TRUE(read.buffer.untouched());
-        EXPECT_EQ(read.kind, sentinelKind);
-        EXPECT_EQ(read.byteCount, sentinelCount);
-        EXPECT_EQ(read.expandable, sentinelFlag);
+        EXPECT_EQ(read.kind, SIGNED_OUTPUT_SENTINEL);
+        EXPECT_EQ(read.byteCount, OUTPUT_SENTINEL);
+        EXPECT_EQ(read.expandable, SIGNED_OUTPUT_SENTINEL);
     }
     EXPECT_FALSE(rawKeyExists(TestKey::root(), key.path()));
 }

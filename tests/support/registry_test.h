@@ -8,6 +8,7 @@
 
 #include "fault_layer.h"
 #include "nothing_held.h"
+#include "sentinels.h"
 #include "test_key.h"
 
 class RegistryTest : public testing::Test {
