@@ -52,7 +52,7 @@ TEST(TreeCopyNesting, DestinationBelowTheSourceIsRefusedBeforeAnyCall) {
         duzFaultReset();
         EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
                               p.destPath.c_str(), nullptr),
-                  29);
+                  REG_STATUS_INDETERMINATE);
         EXPECT_TRUE(duzFaultCalls().empty()) << duzFaultCalls().size() << " os calls";
         EXPECT_NOTHING_HELD();
     }
@@ -75,7 +75,7 @@ TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
         duzFaultReset();
         EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
                               p.destPath.c_str(), nullptr),
-                  0);
+                  REG_STATUS_OK);
         EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.path())), describe(before));
     }
@@ -91,7 +91,7 @@ TEST(TreeCopyNesting, SourceBelowTheDestinationIsCopied) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A\\B").c_str(), TestKey::rootName,
                           key.below("A").c_str(), nullptr),
-              0);
+              REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     const std::vector<Key> tree = readTree(key.below("A"));
     EXPECT_EQ(describe(tree), "[]\n"
@@ -114,7 +114,7 @@ TEST(TreeCopyNesting, SiblingWhoseNameStartsLikeTheSourceIsNotInside) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A").c_str(), TestKey::rootName,
                           key.below("AB").c_str(), nullptr),
-              0);
+              REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("AB"))), describe(readTree(key.below("A"))));
 }

@@ -63,7 +63,7 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
         for (const Value& v : values) setValue(key.below(path), v.name, v.type, v.bytes);
     createKey(key.below("src\\level1\\empty key"));
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     // And the copy holds exactly what was written, not merely what the source reads back as.
@@ -88,7 +88,7 @@ TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
     setValue(key.below("src"), "binary", REG_BINARY, {0x01, 0x00, 0x02});
     setValue(key.below("src"), "big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     const std::vector<OsCallRecord> writes = duzFaultCallsOf(DUZ_RegSetValueExA);
     ASSERT_EQ(writes.size(), 2u);
     for (const OsCallRecord& w : writes) {
@@ -109,7 +109,7 @@ TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     }
     setString(key.below("src\\a"), "mid", "m");
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     EXPECT_EQ(readTree(key.below("dst")).size(), 10u);
@@ -125,13 +125,13 @@ TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
     const RegStatus status = copy(key, "src", "dst");
     EXPECT_NOTHING_HELD();
     if (reachable) {
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, REG_STATUS_OK);
         expectSameTree(key.below("src"), key.below("dst"));
     } else {
         // Wine's ANSI registry functions, and the Linux stand-in after them, answer
         // ERROR_MORE_DATA for a path of more than 260 characters (Windows takes longer ones):
         // the first level out of reach cannot be listed, which ends the copy.
-        EXPECT_EQ(status, 29);
+        EXPECT_EQ(status, REG_STATUS_INDETERMINATE);
         removeLevels(key.below("src"), levels);
         removeLevels(key.below("dst"), levels);
     }
@@ -142,7 +142,7 @@ TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     setString(key.below("src\\child"), "v", "1");
     duzFaultReset();
     const std::string machine = localMachineName();
-    EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), 0);
+    EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_OK);
     EXPECT_GT(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
     EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
@@ -152,7 +152,7 @@ TEST(TreeCopy, MissingSourceCreatesNothing) {
     TestKey key;
     createKey(key.path());
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 22);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_FALSE(keyExists(key.below("dst")));
     EXPECT_NOTHING_HELD();
@@ -162,7 +162,7 @@ TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
     TestKey key;
     createKey(key.below("src"));
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst\\deeper"), 0);
+    EXPECT_EQ(copy(key, "src", "dst\\deeper"), REG_STATUS_OK);
     EXPECT_TRUE(keyExists(key.below("dst\\deeper")));
     EXPECT_TRUE(readTree(key.below("dst\\deeper")).front().values.empty());
     EXPECT_NOTHING_HELD();
@@ -175,9 +175,9 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"refused", ERROR_ACCESS_DENIED, 27},
-        {"path not found", ERROR_FILE_NOT_FOUND, 29},
-        {"privilege not held", ERROR_PRIVILEGE_NOT_HELD, 29},
+        {"refused", ERROR_ACCESS_DENIED, REG_STATUS_PERMISSION_DENIED},
+        {"path not found", ERROR_FILE_NOT_FOUND, REG_STATUS_INDETERMINATE},
+        {"privilege not held", ERROR_PRIVILEGE_NOT_HELD, REG_STATUS_INDETERMINATE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -199,7 +199,7 @@ TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("src").c_str(), "HKCU",
                           key.below("dst").c_str(), nullptr),
-              60);
+              REG_STATUS_INVALID_KEY);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
     EXPECT_NOTHING_HELD();
 }
@@ -214,11 +214,14 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"size of the second value refused", DUZ_RegQueryValueExA, 3, ERROR_ACCESS_DENIED, 27},
+        {"size of the second value refused", DUZ_RegQueryValueExA, 3, ERROR_ACCESS_DENIED,
+         REG_STATUS_PERMISSION_DENIED},
         {"second value vanished before its read", DUZ_RegQueryValueExA, 4, ERROR_FILE_NOT_FOUND,
-         22},
-        {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 27},
-        {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION, 54},
+         REG_STATUS_KEY_NOT_FOUND},
+        {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED,
+         REG_STATUS_PERMISSION_DENIED},
+        {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION,
+         REG_STATUS_LOCKING_VIOLATION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -244,7 +247,7 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     duzFaultReset();
     // The read after the size query finds the value larger than the block.
     duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     const std::vector<OsCallRecord> queries = duzFaultCallsOf(DUZ_RegQueryValueExA);
     ASSERT_EQ(queries.size(), 3u);
@@ -261,7 +264,7 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
     duzFaultFail(DUZ_RegCreateKeyExA, 4, ERROR_ACCESS_DENIED, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 27);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
     expectSameTree(key.below("src\\a"), key.below("dst\\a"));
@@ -275,7 +278,7 @@ TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     duzFaultReset();
     // Enumerations 1-5 list the top's subkeys; the 6th, the first of "a", is refused.
     duzFaultFail(DUZ_RegEnumKeyA, 6, ERROR_ACCESS_DENIED, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 27);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
 }
@@ -295,11 +298,11 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
         duzFaultReset();
         EXPECT_NOTHING_HELD();
         if (!failed) {
-            EXPECT_EQ(status, 0);
+            EXPECT_EQ(status, REG_STATUS_OK);
             expectSameTree(key.below("src"), key.below("dst"));
             break;
         }
-        EXPECT_EQ(status, 29);
+        EXPECT_EQ(status, REG_STATUS_INDETERMINATE);
     }
 }
 
@@ -316,7 +319,7 @@ TEST(TreeCopy, AStringStoredWithoutItsTerminatorStaysThatLong) {
     ASSERT_EQ(os::RegSetValueExA(source, "s", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 3), 0);
     os::RegCloseKey(source);
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     const std::vector<Key> copied = readTree(key.below("dst"));
     ASSERT_EQ(copied.size(), 1u);
