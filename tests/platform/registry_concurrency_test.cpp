@@ -10,6 +10,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryConcurrency = RegistryTest;
@@ -80,7 +82,7 @@ TEST_F(RegistryConcurrency, KeysComeAndGoWhileOthersAreRead) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < rounds / 4; ++i) {
                 const std::string own = key.below("t" + std::to_string(t) + "\\k" + std::to_string(i));
-                if (writeRawValue(TestKey::root(), own, "v", REG_DWORD, bytesOf("\1\2\3\4", 4)) !=
+                if (writeRawValue(TestKey::root(), own, "v", REG_DWORD, bytesOf("\1\2\3\4"sv)) !=
                     ERROR_SUCCESS)
                     ++failed;
                 if (readRawValue(TestKey::root(), key.below("common"), "v").bytes != textBytes("same"))

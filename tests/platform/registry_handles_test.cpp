@@ -11,6 +11,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryHandles = RegistryTest;
@@ -24,7 +26,7 @@ TEST_F(RegistryHandles, ClosingAPredefinedHandleIsHarmless) {
         EXPECT_EQ(os::RegCloseKey(root), ERROR_SUCCESS);
     }
     EXPECT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
 }
 
 TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
@@ -63,7 +65,7 @@ TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
 // Wine checks the rights a handle was opened with for reading, writing and enumerating, but
 // not for making a subkey below it, which Windows refuses without KEY_CREATE_SUB_KEY.
 TEST_F(RegistryHandles, AHandleAllowsWhatItsAccessRightsAllow) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4", 4)),
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
               ERROR_SUCCESS);
     ASSERT_EQ(createRawKey(TestKey::root(), key.below("sub")), ERROR_SUCCESS);
     const BYTE data[4] = {5, 6, 7, 8};
@@ -111,7 +113,7 @@ std::string lowerCase(std::string text) {
 // Wine answers a connection to this machine with the predefined handle itself.
 TEST_F(RegistryHandles, ThisMachineConnectsForEveryRoot) {
     const std::string host = localMachineName();
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4", 4)),
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
               ERROR_SUCCESS);
     const std::string names[] = {"", host, lowerCase(host), "\\\\" + host};
     for (const std::string& machine : names) {
@@ -126,7 +128,7 @@ TEST_F(RegistryHandles, ThisMachineConnectsForEveryRoot) {
         HKEY connected = outputSentinel<HKEY>();
         ASSERT_EQ(os::RegConnectRegistryA(machine.c_str(), TestKey::root(), &connected),
                   ERROR_SUCCESS);
-        EXPECT_EQ(readRawValue(connected, key.path(), "v").bytes, bytesOf("\1\2\3\4", 4));
+        EXPECT_EQ(readRawValue(connected, key.path(), "v").bytes, bytesOf("\1\2\3\4"sv));
         EXPECT_EQ(os::RegCloseKey(connected), ERROR_SUCCESS);
     }
     HKEY connected = outputSentinel<HKEY>();
@@ -163,9 +165,9 @@ TEST_F(RegistryHandles, TheClassesRootIsAViewOfTheMachinesClasses) {
     EXPECT_EQ(readRawValue(HKEY_LOCAL_MACHINE, machinePath + "\\sub", "fromClasses").bytes,
               textBytes("c"));
     EXPECT_EQ(os::RegDeleteKeyA(HKEY_CLASSES_ROOT, (classesPath + "\\sub").c_str()), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(HKEY_LOCAL_MACHINE, machinePath + "\\sub"));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, machinePath + "\\sub"));
     deleteKeyTree(HKEY_LOCAL_MACHINE, machinePath);
-    EXPECT_FALSE(rawKeyExists(HKEY_CLASSES_ROOT, classesPath));
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, classesPath));
 }
 
 TEST(RegistrySecurityDescriptor, RevisionOneMakesAnEmptyDescriptor) {

@@ -8,6 +8,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryKeys = RegistryTest;
@@ -61,7 +63,7 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
 
 TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
     ASSERT_EQ(writeRawValue(TestKey::root(), key.below("a\\b"), "mark", REG_DWORD,
-                            bytesOf("\x01\x02\x03\x04", 4)),
+                            bytesOf("\x01\x02\x03\x04"sv)),
               ERROR_SUCCESS);
     OpenedKey base;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
@@ -79,7 +81,7 @@ TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
     }
     OpenedKey created;
     EXPECT_EQ(createKey(base.handle, "x\\\\y\\", &created), ERROR_SUCCESS);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.below("x\\y")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("x\\y")));
 }
 
 TEST_F(RegistryKeys, AnEmptyPathBelowAPredefinedHandleGivesThatHandleBack) {
@@ -148,13 +150,13 @@ TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
 
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "parent"), ERROR_ACCESS_DENIED);
-    EXPECT_TRUE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_TRUE(keyExists(base.handle, "parent\\child"));
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing\\deeper"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "\\parent"), ERROR_BAD_PATHNAME);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, nullptr), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "PARENT\\CHILD"), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_FALSE(keyExists(base.handle, "parent\\child"));
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "Parent"), ERROR_SUCCESS);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "valued"), ERROR_SUCCESS);
     EXPECT_EQ(subkeyNames(base.handle, ""), std::vector<std::string>{});
@@ -164,7 +166,7 @@ TEST_F(RegistryKeys, AnEmptyPathDeletesTheKeyItselfButNeverARoot) {
     OpenedKey doomed;
     ASSERT_EQ(createKey(TestKey::root(), key.below("self"), &doomed), ERROR_SUCCESS);
     EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.below("self")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("self")));
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CLASSES_ROOT}) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
         EXPECT_EQ(os::RegDeleteKeyA(root, ""), ERROR_ACCESS_DENIED);

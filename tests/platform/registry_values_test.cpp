@@ -9,6 +9,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 class RegistryValues : public OpenedKeyTest {
@@ -28,15 +30,15 @@ TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
     const Case cases[] = {
         {"string", REG_SZ, textBytes("text")},
         {"expandable", REG_EXPAND_SZ, textBytes("%PATH%")},
-        {"binary with zero bytes", REG_BINARY, bytesOf("\x01\x00\x02", 3)},
-        {"number", REG_DWORD, bytesOf("\x78\x56\x34\x12", 4)},
-        {"big-endian number", REG_DWORD_BIG_ENDIAN, bytesOf("\x12\x34\x56\x78", 4)},
-        {"multi-string", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6)},
-        {"quad word", REG_QWORD, bytesOf("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
-        {"no type", REG_NONE, bytesOf("\xff", 1)},
+        {"binary with zero bytes", REG_BINARY, bytesOf("\x01\x00\x02"sv)},
+        {"number", REG_DWORD, bytesOf("\x78\x56\x34\x12"sv)},
+        {"big-endian number", REG_DWORD_BIG_ENDIAN, bytesOf("\x12\x34\x56\x78"sv)},
+        {"multi-string", REG_MULTI_SZ, bytesOf("a\0bc\0\0"sv)},
+        {"quad word", REG_QWORD, bytesOf("\x01\x02\x03\x04\x05\x06\x07\x08"sv)},
+        {"no type", REG_NONE, bytesOf("\xff"sv)},
         {"empty binary", REG_BINARY, {}},
-        {"type without a name", 1234567, bytesOf("\x80\x81\xfe", 3)},
-        {"bytes above 127", REG_BINARY, bytesOf("\x80\x9f\xe9\xff", 4)},
+        {"type without a name", 1234567, bytesOf("\x80\x81\xfe"sv)},
+        {"bytes above 127", REG_BINARY, bytesOf("\x80\x9f\xe9\xff"sv)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +51,7 @@ TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
 }
 
 TEST_F(RegistryValues, AWriteReplacesTypeAndBytesOfAValueInAnyCase) {
-    ASSERT_EQ(set("Name", REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set("Name", REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_SUCCESS);
     ASSERT_EQ(set("NAME", REG_EXPAND_SZ, textBytes("longer text")), ERROR_SUCCESS);
     const RawValue read = readRawValue(TestKey::root(), key.path(), "name");
     EXPECT_EQ(read.type, static_cast<DWORD>(REG_EXPAND_SZ));
@@ -92,7 +94,7 @@ TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
 }
 
 TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
-    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678", 8)), ERROR_SUCCESS);
+    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678"sv)), ERROR_SUCCESS);
 
     DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, nullptr, &size),
@@ -148,11 +150,11 @@ TEST_F(RegistryValues, AMissingValueGivesFileNotFound) {
 TEST_F(RegistryValues, ValueNamesHaveAtMost16383Characters) {
     const std::string longest(16383, 'v');
     const std::string tooLong(16384, 'v');
-    ASSERT_EQ(set(longest.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set(longest.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_SUCCESS);
     EXPECT_EQ(readRawValue(TestKey::root(), key.path(), longest.c_str()).bytes,
-              bytesOf("\1\2\3\4", 4));
+              bytesOf("\1\2\3\4"sv));
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, longest.c_str()), ERROR_SUCCESS);
-    EXPECT_EQ(set(tooLong.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(set(tooLong.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(readRawValue(TestKey::root(), key.path(), tooLong.c_str()).result,
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, tooLong.c_str()), ERROR_FILE_NOT_FOUND);

@@ -187,9 +187,9 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
         EXPECT_TRUE(buffer.untouched());
         EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
         EXPECT_EQ(names, nullptr);
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), other));
-        EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+        EXPECT_FALSE(keyExists(TestKey::root(), path));
+        EXPECT_FALSE(keyExists(TestKey::root(), other));
+        EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
     }
 }
 

@@ -10,6 +10,8 @@
 #include "test_key.h"
 #include "tree_fixture.h"
 
+using namespace std::string_view_literals;
+
 using namespace tree_fixture;
 
 namespace {
@@ -32,13 +34,13 @@ void expectSameTree(const std::string& source, const std::string& dest) {
 std::vector<Value> everyKindOfValue() {
     std::vector<Value> values = {
         {"none", REG_NONE, {0x00, 0xff, 0x10}},
-        {"sz", REG_SZ, bytesOf(std::string("text\0", 5))},
-        {"expand", REG_EXPAND_SZ, bytesOf(std::string("%SystemRoot%\\x\0", 15))},
+        {"sz", REG_SZ, bytesOf("text\0"sv)},
+        {"expand", REG_EXPAND_SZ, bytesOf("%SystemRoot%\\x\0"sv)},
         {"binary", REG_BINARY, {0x01, 0x00, 0x02}},
         {"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
         {"big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}},
         {"link", REG_LINK, {'L', 0, 'i', 0, 'n', 0, 'k', 0}},
-        {"multi", REG_MULTI_SZ, bytesOf(std::string("one\0two\0\0", 9))},
+        {"multi", REG_MULTI_SZ, bytesOf("one\0two\0\0"sv)},
         {"resource list", REG_RESOURCE_LIST, {0x01, 0x00, 0x00, 0x00, 0x07}},
         {"full resource", REG_FULL_RESOURCE_DESCRIPTOR, {0x00, 0x09, 0x00}},
         {"requirements", REG_RESOURCE_REQUIREMENTS_LIST, {0x0a, 0x00, 0x0b, 0x00}},

@@ -13,6 +13,8 @@
 #include "registry_test.h"
 #include "value_buffer.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The outputs of regGetValueOfKind, preset to sentinels.
@@ -36,7 +38,7 @@ DUZ_INSTANTIATE_MACHINE_CASES(ValueOfKind);
 
 TEST_P(ValueOfKind, EachKindIsWrittenWithItsRegistryTypeAndByteCount) {
     const std::vector<BYTE> dword = {0x2a, 0, 0, 0};
-    const std::vector<BYTE> multi = bytesOf("a\0bc\0\0", 6);
+    const std::vector<BYTE> multi = bytesOf("a\0bc\0\0"sv);
     const std::vector<BYTE> text = textBytes("abc");
     struct Case {
         const char* name;
@@ -54,7 +56,7 @@ TEST_P(ValueOfKind, EachKindIsWrittenWithItsRegistryTypeAndByteCount) {
         {"number", VALUE_KIND_NUMBER, 1, dword, 4, REG_DWORD, dword},
         {"multi-string", VALUE_KIND_MULTI_STRING, 0, multi, 6, REG_MULTI_SZ, multi},
         {"multi-string, fewer bytes than given", VALUE_KIND_MULTI_STRING, 0, multi, 3,
-         REG_MULTI_SZ, bytesOf("a\0b", 3)},
+         REG_MULTI_SZ, bytesOf("a\0b"sv)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +95,7 @@ TEST_P(ValueOfKind, AnUnknownKindCreatesTheKeyAndWritesNothing) {
                                     machine()),
                   REG_STATUS_OK);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-        EXPECT_TRUE(rawKeyExists(TestKey::root(), path));
+        EXPECT_TRUE(keyExists(TestKey::root(), path));
         EXPECT_EQ(readRawValue(TestKey::root(), path, "v").result, ERROR_FILE_NOT_FOUND);
     }
 }
@@ -190,7 +192,7 @@ TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
         for (const Case& c : cases) EXPECT_EQ(c.status, REG_STATUS_INDETERMINATE) << c.name;
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
+        EXPECT_FALSE(keyExists(TestKey::root(), path));
     }
 }
 
@@ -210,7 +212,7 @@ TEST_P(ValueOfKind, EveryRegistryTypeReadsAsItsKind) {
         {"REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, VALUE_KIND_STRING, 0},
         {"REG_BINARY", REG_BINARY, {0xff, 0x00, 0x7f}, VALUE_KIND_STRING, 0},
         {"REG_NONE", REG_NONE, {0x41}, VALUE_KIND_STRING, 0},
-        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6), VALUE_KIND_MULTI_STRING, 0},
+        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0"sv), VALUE_KIND_MULTI_STRING, 0},
         {"a type the registry does not name", 0x1234, {9, 9}, VALUE_KIND_STRING, 0},
     };
     for (const Case& c : cases) {
@@ -333,7 +335,7 @@ TEST_F(RegistryTest, ValueRoutinesGive60And30WithNoOutputWritten) {
         EXPECT_EQ(read.byteCount, OUTPUT_SENTINEL);
         EXPECT_EQ(read.expandable, SIGNED_OUTPUT_SENTINEL);
     }
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "registry_test.h"
 #include "value_buffer.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using ValueReadWrite = RegistryMachineTest;
@@ -76,7 +78,7 @@ TEST_P(ValueReadWrite, EveryTypeIsReadWithAZeroByteBehindAllButNumbersAndMultiSt
         {"REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"REG_DWORD", REG_DWORD, {0x04, 0x03, 0x02, 0x01}},
         {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN, {0x01, 0x02, 0x03, 0x04}},
-        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6)},
+        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0"sv)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +177,7 @@ TEST_F(RegistryTest, AnInvalidRootOrAnUnreachableMachineTouchesNothing) {
     EXPECT_EQ(regSetExpandString(TestKey::rootName, key.path().c_str(), "v", "x",
                                  unreachableMachine),
               REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
 }
 
 }  // namespace
