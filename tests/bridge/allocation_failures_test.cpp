@@ -53,12 +53,7 @@ TEST_F(AllocationFailuresTest, RaiseOutOfMemoryError) {
         lib->faultReset();
         failOs(DUZ_malloc, c.failingAllocation);
         c.call(*lib, fresh);
-        const JavaThrowable thrown = fresh.pendingException();
-        EXPECT_EQ(thrown.className, outOfMemoryError);
-        EXPECT_TRUE(thrown.message == noMemoryMessage);
-        EXPECT_TRUE(thrown.madeByLibrary);
-        ASSERT_FALSE(fresh.calls().empty());
-        EXPECT_EQ(fresh.calls().back().function, JniFunction::Throw);
+        EXPECT_THROWN(fresh, outOfMemoryError, noMemoryMessage);
         EXPECT_EQ(fresh.heldStrings(), 0);
         EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
         EXPECT_EQ(routineCalls() > 0, c.routineRuns);

@@ -8,17 +8,19 @@ void BridgeTest::SetUp() {
     lib = bridgeLibrary(&error);
     ASSERT_NE(lib, nullptr) << error;
     lib->faultReset();
-    allocationsBefore_ = lib->faultOpenAllocations();
-    handlesBefore_ = lib->faultOpenHandles();
+    heldBefore_ = held();
 }
 
 void BridgeTest::TearDown() {
     if (!lib) return;
     EXPECT_EQ(jvm.heldStrings(), 0) << "strings taken from the JVM and not released";
     for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
-    EXPECT_EQ(lib->faultOpenAllocations(), allocationsBefore_) << "heap blocks not freed";
-    EXPECT_EQ(lib->faultOpenHandles(), handlesBefore_) << "registry handles not closed";
+    expectHeldAsBefore(__FILE__, __LINE__, heldBefore_, held());
     lib->faultReset();
+}
+
+HeldCounts BridgeTest::held() const {
+    return {lib->faultOpenHandles(), lib->faultOpenAllocations()};
 }
 
 int BridgeTest::routineCalls() const {
@@ -33,27 +35,29 @@ int BridgeTest::routineCalls() const {
     return calls;
 }
 
-void BridgeTest::expectThrown(const std::string& className, const std::u16string& message) {
+void expectThrown(const char* file, int line, const FakeJvm& jvm, const std::string& className,
+                  const std::u16string& message) {
+    const testing::ScopedTrace trace(file, line, "exception thrown: " + className);
     const JavaThrowable thrown = jvm.pendingException();
     EXPECT_EQ(thrown.className, className);
-    EXPECT_TRUE(thrown.message == message) << "message of " << message.size() << " units expected, "
-                                           << thrown.message.size() << " found";
-    EXPECT_TRUE(thrown.madeByLibrary);
-    const std::vector<JniCall>& calls = jvm.calls();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[calls.size() - 2].function, JniFunction::NewObject);
-    EXPECT_EQ(calls.back().function, JniFunction::Throw) << "throwing is not the last JNI call";
-    EXPECT_EQ(calls.back().detail, className);
+    EXPECT_TRUE(thrown.message == message)
+        << "message of " << message.size() << " units expected, " << thrown.message.size()
+        << " found: " << std::string(thrown.message.begin(), thrown.message.end());
+    EXPECT_TRUE(thrown.madeByLibrary) << "the pending exception is the JVM's own";
+    for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
 }
 
-void BridgeTest::expectJvmFailure(const std::string& className) {
+void expectJvmFailure(const char* file, int line, const FakeJvm& jvm,
+                      const std::string& className) {
+    const testing::ScopedTrace trace(file, line, "JVM failure: " + className);
     const JavaThrowable thrown = jvm.pendingException();
     EXPECT_EQ(thrown.className, className);
     EXPECT_FALSE(thrown.madeByLibrary);
     EXPECT_EQ(jvm.callCount(JniFunction::Throw), 0);
 }
 
-void BridgeTest::expectNothingThrown() {
+void expectNothingThrown(const char* file, int line, const FakeJvm& jvm) {
+    const testing::ScopedTrace trace(file, line, "nothing thrown");
     EXPECT_FALSE(jvm.exceptionPending()) << jvm.pendingException().className;
     EXPECT_EQ(jvm.callCount(JniFunction::Throw), 0);
 }

@@ -9,6 +9,7 @@
 
 #include "bridge_library.h"
 #include "fake_jvm.h"
+#include "nothing_held.h"
 
 class BridgeTest : public testing::Test {
 protected:
@@ -26,19 +27,13 @@ protected:
     // conversions) since the last reset.
     int routineCalls() const;
 
-    // The library raised the exception as its last JNI call: NewObject of the class with the
-    // message, then Throw.
-    void expectThrown(const std::string& className, const std::u16string& message);
-    // The JVM's own exception of the class is pending, and the library raised nothing itself.
-    void expectJvmFailure(const std::string& className);
-    void expectNothingThrown();
-
     const BridgeLibrary* lib = nullptr;
     FakeJvm jvm;
 
 private:
-    int allocationsBefore_ = 0;
-    int handlesBefore_ = 0;
+    // What the loaded library's fault layer holds.
+    HeldCounts held() const;
+    HeldCounts heldBefore_;
 };
 
 constexpr const char* zudlException = "vormak/kelbry/zud/zudl/ZudlNativeException";
@@ -46,6 +41,23 @@ constexpr const char* nullPointerException = "java/lang/NullPointerException";
 constexpr const char* outOfMemoryError = "java/lang/OutOfMemoryError";
 // The message of the OutOfMemoryError that the library raises for a failed allocation.
 constexpr const char16_t* noMemoryMessage = u"no memory for a native buffer";
+
+// What Java receives from a native method's call through a fake JVM, each check reported at the
+// caller's line:
+// the library made and threw the exception of the class with the message, and made no JNI call
+// while it was pending (the fake JVM notes such a call as a misuse);
+#define EXPECT_THROWN(jvm, className, message) \
+    expectThrown(__FILE__, __LINE__, jvm, className, message)
+// the JVM's own exception of the class is pending, and the library threw nothing itself;
+#define EXPECT_JVM_FAILURE(jvm, className) expectJvmFailure(__FILE__, __LINE__, jvm, className)
+// nothing is pending and nothing was thrown.
+#define EXPECT_NOTHING_THROWN(jvm) expectNothingThrown(__FILE__, __LINE__, jvm)
+
+void expectThrown(const char* file, int line, const FakeJvm& jvm, const std::string& className,
+                  const std::u16string& message);
+void expectJvmFailure(const char* file, int line, const FakeJvm& jvm,
+                      const std::string& className);
+void expectNothingThrown(const char* file, int line, const FakeJvm& jvm);
 
 // ASCII text as UTF-16, for comparing results.
 std::u16string utf16(const std::string& ascii);

@@ -158,7 +158,7 @@ TEST_F(ByteFormResultsTest, TheCodePagesOwnCharacterIsReadAsTheCodePageReadsIt) 
     EXPECT_TRUE(jvm.text(value) == fromAnsi(ownCharacter)) << unitsOf(jvm.text(value));
     EXPECT_EQ(jvm.callCount(JniFunction::NewStringUTF), 0);
     EXPECT_EQ(jvm.callCount(JniFunction::NewString), 1);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
 }
 
 TEST_F(ByteFormResultsTest, ACharacterWhoseSecondByteIsAsciiStaysWhole) {
@@ -168,7 +168,7 @@ TEST_F(ByteFormResultsTest, ACharacterWhoseSecondByteIsAsciiStaysWhole) {
     jstring value = getEnv(asciiTrailName);
     ASSERT_NE(value, nullptr);
     EXPECT_TRUE(jvm.text(value) == fromAnsi(asciiTrailPath)) << unitsOf(jvm.text(value));
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
 }
 
 // Each run of bytes that starts no sequence is converted at once, so that a code page of
@@ -189,14 +189,14 @@ TEST_F(ByteFormResultsTest, RunsOfOtherBytesAreConvertedTogether) {
     for (const char b : ownCharacter) eachByte += static_cast<char16_t>(static_cast<unsigned char>(b));
     EXPECT_TRUE(jvm.text(value) == eachByte) << unitsOf(jvm.text(value));
     EXPECT_EQ(osCalls(DUZ_MultiByteToWideChar), 1);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
 }
 
 TEST_F(ByteFormResultsTest, CharactersWithoutMemoryRaiseOutOfMemoryError) {
     if (ownCharacter.empty()) GTEST_SKIP() << "no bytes of the code page start no sequence";
     failOs(DUZ_malloc, 1);
     EXPECT_EQ(getEnv(ownCharacterName), nullptr);
-    expectThrown(outOfMemoryError, noMemoryMessage);
+    EXPECT_THROWN(jvm, outOfMemoryError, noMemoryMessage);
     EXPECT_EQ(osCalls(DUZ_lockEnvironment), osCalls(DUZ_unlockEnvironment));
     EXPECT_EQ(jvm.callCount(JniFunction::NewString), 0);
 }
@@ -205,7 +205,7 @@ TEST_F(ByteFormResultsTest, AStringTheJvmCannotMakeFreesTheCharacters) {
     if (ownCharacter.empty()) GTEST_SKIP() << "no bytes of the code page start no sequence";
     jvm.failCall(JniFunction::NewString);
     EXPECT_EQ(getEnv(ownCharacterName), nullptr);
-    expectJvmFailure(outOfMemoryError);
+    EXPECT_JVM_FAILURE(jvm, outOfMemoryError);
     EXPECT_EQ(osCalls(DUZ_lockEnvironment), osCalls(DUZ_unlockEnvironment));
 }
 

@@ -22,7 +22,7 @@ protected:
     void write(const std::u16string& valueName, const std::u16string& text) {
         lib->RegSetValue(env(), nullptr, str(utf16(TestKey::rootName)), str(utf16(key.path())),
                          str(valueName), str(text), str(u""));
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
     }
     // The text read back; "<null>" when the read threw.
     std::u16string read(const std::u16string& valueName) {
@@ -72,7 +72,7 @@ TEST_F(CodePageTextTest, TheCodePagesOwnTextRoundTripsExactly) {
         write(u"Own", c.text);
         expectStored("Own", toAnsi(c.text));
         EXPECT_TRUE(read(u"Own") == c.text) << unitsOf(read(u"Own").substr(0, 16));
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(CodePageTextTest, TheValueLimitCountsBytesNotCharacters) {
         ASSERT_EQ(toAnsi(longest).size(), 4095u);
         write(u"Longest", longest);
         EXPECT_TRUE(read(u"Longest") == longest);
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
 
         FakeJvm fresh;
         const std::u16string tooLong = longest + character;
@@ -108,7 +108,7 @@ TEST_F(CodePageTextTest, TheValueLimitCountsBytesNotCharacters) {
                                    fresh.string(utf16(key.path())), fresh.string(u"TooLong"),
                                    fresh.string(u"")),
                   nullptr);
-        EXPECT_TRUE(fresh.pendingException().message == u"Indeterminate_OS_Error");
+        EXPECT_THROWN(fresh, zudlException, u"Indeterminate_OS_Error");
         EXPECT_EQ(fresh.heldStrings(), 0);
     }
     size_t widest = 0;
@@ -239,7 +239,7 @@ TEST_F(CodePageTextTest, CharactersTheCodePageLacksBecomeWhatItsConversionGives)
         const std::u16string expected = fromAnsi(toAnsi(text));
         const std::u16string back = read(u"Lacking");
         EXPECT_TRUE(back == expected) << unitsOf(back) << " / " << unitsOf(expected);
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(CodePagePathsTest, GetPermissionsFindsPathsOfTheCodePagesOwnCharacters) {
     EXPECT_EQ(lib->getPermissions(env(), nullptr, str(java(folder))), 16895);
     EXPECT_EQ(lib->getPermissions(env(), nullptr, str(java(file))), 33206);
     EXPECT_EQ(lib->getPermissions(env(), nullptr, str(java(inside))), 33206);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
 }
 
 // A name with a character the code page lacks is found only where the conversion keeps it.
@@ -343,10 +343,10 @@ TEST_F(CodePagePathsTest, ChangeDirReachesTheFolderTheCodePageReadsItsBytesAs) {
     const bool oneToOne = toAnsi(reached) == modifiedUtf8(own.name);
     if (!oneToOne && jvm.exceptionPending()) nameable = false;
     if (nameable) {
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         EXPECT_TRUE(java(current) == java(scratch_) + u"\\" + reached) << unitsOf(java(current));
     } else {
-        expectThrown(zudlException, u"");
+        EXPECT_THROWN(jvm, zudlException, u"");
         EXPECT_EQ(std::wstring(current), saved_);
     }
     if (own.codePage == 65001) {

@@ -7,7 +7,7 @@ class DesktopMethodsTest : public BridgeTest {};
 
 TEST_F(DesktopMethodsTest, GetWindowsDirectoryReportsTheDirectory) {
     jstring directory = lib->getWindowsDirectory(env(), nullptr);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     ASSERT_NE(directory, nullptr);
 #ifdef _WIN32
     EXPECT_TRUE(jvm.text(directory) == u"C:\\windows");
@@ -20,7 +20,7 @@ TEST_F(DesktopMethodsTest, GetWindowsDirectoryReportsTheDirectory) {
 TEST_F(DesktopMethodsTest, AFailedDirectoryQueryGivesTheEmptyText) {
     failOs(DUZ_GetWindowsDirectoryA, 1, ERROR_INVALID_PARAMETER);
     jstring directory = lib->getWindowsDirectory(env(), nullptr);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     ASSERT_NE(directory, nullptr);
     EXPECT_TRUE(jvm.text(directory).empty());
 }
@@ -36,7 +36,7 @@ TEST_F(DesktopMethodsTest, SendIniChangeMessageReportsTheBroadcast) {
 TEST_F(DesktopMethodsTest, AFailedBroadcastGivesZero) {
     failOs(DUZ_SendMessageTimeoutA, 1, 1460);
     EXPECT_EQ(lib->SendIniChangeMessage(env(), nullptr), 0);
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
 }
 
 }  // namespace

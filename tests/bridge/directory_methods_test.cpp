@@ -17,7 +17,7 @@ constexpr const char16_t* libraryFile = u"libDuz64Izu221Fault.so";
 TEST_F(DirectoryMethodsTest, ChangeDirToAMissingDirectoryThrowsWithTheEmptyMessage) {
     const std::filesystem::path before = std::filesystem::current_path();
     lib->changeDir(env(), nullptr, str(u"no-such-directory"));
-    expectThrown(zudlException, u"");
+    EXPECT_THROWN(jvm, zudlException, u"");
     // ZudlNativeException is made with its String constructor, the message made first.
     const std::vector<JniCall>& calls = jvm.calls();
     ASSERT_GE(calls.size(), 5u);
@@ -34,14 +34,14 @@ TEST_F(DirectoryMethodsTest, ChangeDirToAMissingDirectoryThrowsWithTheEmptyMessa
 TEST_F(DirectoryMethodsTest, ChangeDirIntoADirectoryThrowsNothing) {
     const std::filesystem::path before = std::filesystem::current_path();
     lib->changeDir(env(), nullptr, str(u"."));
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     EXPECT_EQ(osCalls(DUZ_chdir), 1);
     EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
 TEST_F(DirectoryMethodsTest, ChangeDirToAFileThrows) {
     lib->changeDir(env(), nullptr, str(libraryFile));
-    expectThrown(zudlException, u"");
+    EXPECT_THROWN(jvm, zudlException, u"");
 }
 
 // Devices name no directory: Windows refuses them, and so does the library under Wine, whose
@@ -52,9 +52,7 @@ TEST_F(DirectoryMethodsTest, ChangeDirToADeviceThrowsAndStaysWhereItWas) {
         SCOPED_TRACE(std::string(device, device + std::char_traits<char16_t>::length(device)));
         FakeJvm fresh;
         lib->changeDir(fresh.env(), nullptr, fresh.string(device));
-        const JavaThrowable thrown = fresh.pendingException();
-        EXPECT_EQ(thrown.className, zudlException);
-        EXPECT_TRUE(thrown.message.empty());
+        EXPECT_THROWN(fresh, zudlException, u"");
         EXPECT_EQ(fresh.heldStrings(), 0);
         EXPECT_EQ(std::filesystem::current_path(), before);
     }
@@ -73,7 +71,7 @@ TEST_F(DirectoryMethodsTest, GetPermissionsGivesTheModeBits) {
         SCOPED_TRACE(c.name);
         lib->faultReset();
         EXPECT_EQ(lib->getPermissions(env(), nullptr, str(c.path)), c.mode);
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         // The path crosses in code-page form: its size asked, then converted.
         EXPECT_EQ(osCalls(DUZ_WideCharToMultiByte), 2);
     }
@@ -88,7 +86,7 @@ TEST_F(DirectoryMethodsTest, GetPermissionsOfAMissingFileWritesTheErrorLine) {
         const std::string line = testing::internal::GetCapturedStderr();
         EXPECT_EQ(mode, -1);
         EXPECT_EQ(line, "Problem in getting file info: No such file or directory\n");
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
     }
 }
 

@@ -11,11 +11,11 @@ class EnvironmentMethodsTest : public BridgeTest {
 protected:
     void put(const std::u16string& name, const std::u16string& value) {
         lib->PutEnv(env(), nullptr, str(name), str(value));
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
     }
     std::u16string get(const std::u16string& name) {
         jstring result = lib->GetEnv(env(), nullptr, str(name));
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         return result ? jvm.text(result) : u"<null>";
     }
 };
@@ -78,7 +78,7 @@ TEST_F(EnvironmentMethodsTest, GetEnvMakesItsStringUnderTheEnvironmentLock) {
 TEST_F(EnvironmentMethodsTest, AStringThatCannotBeMadeStillUnlocksTheEnvironment) {
     jvm.failCall(JniFunction::NewStringUTF);
     EXPECT_EQ(lib->GetEnv(env(), nullptr, str(u"DUZ_BRIDGE_ANY")), nullptr);
-    expectJvmFailure(outOfMemoryError);
+    EXPECT_JVM_FAILURE(jvm, outOfMemoryError);
     EXPECT_EQ(osCalls(DUZ_lockEnvironment), 1);
     EXPECT_EQ(osCalls(DUZ_unlockEnvironment), 1);
 }

@@ -25,10 +25,7 @@ TEST_F(JvmFailuresTest, AStringThatCannotBeTakenStopsTheMethod) {
             else
                 fresh.failCall(JniFunction::GetStringUTFChars, ++byteForms);
             method.call(*lib, fresh.env(), argumentsOf(fresh, method));
-            const JavaThrowable thrown = fresh.pendingException();
-            EXPECT_EQ(thrown.className, outOfMemoryError);
-            EXPECT_FALSE(thrown.madeByLibrary);
-            EXPECT_EQ(fresh.callCount(JniFunction::Throw), 0);
+            EXPECT_JVM_FAILURE(fresh, outOfMemoryError);
             EXPECT_EQ(fresh.heldStrings(), 0);
             EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
             EXPECT_EQ(routineCalls(), 0);
@@ -78,9 +75,7 @@ TEST_F(JvmFailuresTest, AnExceptionThatCannotBeMadeLeavesTheJvmsError) {
             lib->faultReset();
             fresh.failCall(f.failing);
             t.call(*lib, fresh);
-            const JavaThrowable thrown = fresh.pendingException();
-            EXPECT_EQ(thrown.className, f.error);
-            EXPECT_FALSE(thrown.madeByLibrary);
+            EXPECT_JVM_FAILURE(fresh, f.error);
             ASSERT_FALSE(fresh.calls().empty());
             EXPECT_EQ(fresh.calls().back().function, f.failing) << "a JNI call after the failure";
             EXPECT_EQ(fresh.heldStrings(), 0);

@@ -18,11 +18,7 @@ TEST_F(NullArgumentsTest, ThrowNullPointerExceptionNamingTheArgument) {
             FakeJvm fresh;
             lib->faultReset();
             method.call(*lib, fresh.env(), argumentsOf(fresh, method, static_cast<int>(i)));
-            const JavaThrowable thrown = fresh.pendingException();
-            EXPECT_EQ(thrown.className, nullPointerException);
-            EXPECT_TRUE(thrown.message == utf16(method.parameters[i].name));
-            ASSERT_FALSE(fresh.calls().empty());
-            EXPECT_EQ(fresh.calls().back().function, JniFunction::Throw);
+            EXPECT_THROWN(fresh, nullPointerException, utf16(method.parameters[i].name));
             // Every argument before the null one was taken, and released again.
             EXPECT_EQ(fresh.callCount(JniFunction::GetStringUTFChars) +
                           fresh.callCount(JniFunction::GetStringChars),

@@ -26,9 +26,9 @@ protected:
 
 TEST_F(RegistryMethodsTest, WritesAndReadsBackTheLocalRegistry) {
     write(u"Text", u"hello");
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     jstring result = read(u"Text");
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(jvm.text(result) == u"hello");
     // The names cross in byte form, the value text in code-page form, both ways.
@@ -55,10 +55,10 @@ TEST_F(RegistryMethodsTest, ValueTextsReadBackAsStored) {
         SCOPED_TRACE(c.name);
         lib->faultReset();
         write(u"Text", c.written);
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         EXPECT_EQ(osCalls(DUZ_WideCharToMultiByte), c.conversions);
         jstring result = read(u"Text");
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         ASSERT_NE(result, nullptr);
         const std::u16string text = jvm.text(result);
         EXPECT_EQ(text.size(), c.readBack.size());
@@ -68,9 +68,9 @@ TEST_F(RegistryMethodsTest, ValueTextsReadBackAsStored) {
 
 TEST_F(RegistryMethodsTest, AValueOf4096CharactersIsRefused) {
     write(u"Long", std::u16string(4096, u'x'));
-    expectNothingThrown();
+    EXPECT_NOTHING_THROWN(jvm);
     EXPECT_EQ(read(u"Long"), nullptr);
-    expectThrown(zudlException, u"Indeterminate_OS_Error");
+    EXPECT_THROWN(jvm, zudlException, u"Indeterminate_OS_Error");
 }
 
 // A value that is not a string reads as its bytes up to the first zero byte, converted in the
@@ -98,7 +98,7 @@ TEST_F(RegistryMethodsTest, ValuesOfOtherTypesReadAsTheirBytes) {
                                        static_cast<DWORD>(c.bytes.size())),
                   ERROR_SUCCESS);
         jstring result = read(utf16(c.name));
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         ASSERT_NE(result, nullptr);
         EXPECT_TRUE(jvm.text(result) == c.readBack);
     }
@@ -137,11 +137,7 @@ TEST_F(RegistryMethodsTest, EveryRegistryFailureThrowsItsName) {
                              fresh.string(c.valueName), fresh.string(u"text"),
                              fresh.string(c.machine));
         }
-        const JavaThrowable thrown = fresh.pendingException();
-        EXPECT_EQ(thrown.className, zudlException);
-        EXPECT_TRUE(thrown.message == c.message) << std::string(c.message.begin(), c.message.end());
-        ASSERT_FALSE(fresh.calls().empty());
-        EXPECT_EQ(fresh.calls().back().function, JniFunction::Throw);
+        EXPECT_THROWN(fresh, zudlException, c.message);
         EXPECT_EQ(fresh.heldStrings(), 0);
         EXPECT_TRUE(fresh.misuses().empty());
     }
@@ -202,7 +198,7 @@ TEST_F(RegistryMethodsTest, TheValueTextIsConvertedAtTheSizeTheConversionReports
         lib->faultReset();
         failOs(DUZ_WideCharToMultiByte, c.failingCall, ERROR_INVALID_PARAMETER);
         write(u"Text", u"hello");
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         EXPECT_EQ(osCalls(DUZ_WideCharToMultiByte), c.conversions);
         jstring result = read(u"Text");
         ASSERT_NE(result, nullptr);
@@ -217,7 +213,7 @@ TEST_F(RegistryMethodsTest, AFailedConversionOfTheReadValueGivesTheEmptyText) {
         lib->faultReset();
         failOs(DUZ_MultiByteToWideChar, failingCall, ERROR_INVALID_PARAMETER);
         jstring result = read(u"Text");
-        expectNothingThrown();
+        EXPECT_NOTHING_THROWN(jvm);
         ASSERT_NE(result, nullptr);
         EXPECT_TRUE(jvm.text(result).empty());
         EXPECT_EQ(osCalls(DUZ_MultiByteToWideChar), failingCall);

@@ -116,9 +116,9 @@ void libGetValueOfKind(Run& run) {
     drawKey(run, root, path, "root");
     const std::string name = drawName(run);
     std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
-    ValueKind kind = static_cast<ValueKind>(SENTINEL);
-    uint32_t byteCount = SENTINEL;
-    int32_t expandable = static_cast<int32_t>(SENTINEL);
+    ValueKind kind = static_cast<ValueKind>(OUTPUT_SENTINEL);
+    uint32_t byteCount = OUTPUT_SENTINEL;
+    int32_t expandable = static_cast<int32_t>(OUTPUT_SENTINEL);
     run.out.number("rc", regGetValueOfKind(root.c_str(), path.c_str(), name.c_str(),
                                            reinterpret_cast<char*>(buffer.data()), &kind,
                                            &byteCount, &expandable, nullptr));
@@ -141,7 +141,7 @@ void libKeyExists(Run& run) {
     run.out.begin(run.index, "regKeyExists");
     std::string root, path;
     drawKey(run, root, path, "root");
-    int32_t exists = static_cast<int32_t>(SENTINEL);
+    int32_t exists = static_cast<int32_t>(OUTPUT_SENTINEL);
     run.out.number("rc", regKeyExists(root.c_str(), path.c_str(), &exists, nullptr));
     run.out.number("exists", exists);
     run.out.end();

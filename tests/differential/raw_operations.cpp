@@ -85,7 +85,7 @@ void rawCreateKey(Run& run) {
     char* chosenClass = classes[run.prng.below(3)];
     run.out.text("class", chosenClass);
     HKEY key = nullptr;
-    DWORD disposition = SENTINEL;
+    DWORD disposition = OUTPUT_SENTINEL;
     const LONG result = os::RegCreateKeyExA(parent, path.c_str(), 0, chosenClass, 0, KEY_ALL_ACCESS,
                                             nullptr, &key, &disposition);
     run.out.number("rc", result);
@@ -159,8 +159,8 @@ void rawQueryValue(Run& run) {
         const bool withType = run.prng.percent(85);
         const DWORD capacity = withData ? drawBufferSize(run.prng) : 0;
         std::vector<BYTE> buffer = guardedBuffer(capacity);
-        DWORD type = SENTINEL;
-        DWORD size = withData ? capacity : SENTINEL;
+        DWORD type = OUTPUT_SENTINEL;
+        DWORD size = withData ? capacity : OUTPUT_SENTINEL;
         run.out.number("withData", withData);
         run.out.number("withSize", withSize);
         run.out.number("capacity", capacity);
@@ -209,8 +209,8 @@ void rawEnumValue(Run& run) {
         std::vector<BYTE> name = guardedBuffer(nameCapacity);
         std::vector<BYTE> data = guardedBuffer(capacity);
         DWORD nameSize = nameCapacity;
-        DWORD type = SENTINEL;
-        DWORD dataSize = mode == 0 ? capacity : SENTINEL;
+        DWORD type = OUTPUT_SENTINEL;
+        DWORD dataSize = mode == 0 ? capacity : OUTPUT_SENTINEL;
         run.out.number("index", index);
         run.out.number("nameCapacity", nameCapacity);
         run.out.number("mode", mode);

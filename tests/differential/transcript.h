@@ -8,6 +8,8 @@
 #include <string>
 
 #include "os.h"
+// GUARD_BYTE presets every output buffer, OUTPUT_SENTINEL every numeric output.
+#include "sentinels.h"
 
 struct Transcript {
     FILE* out;
@@ -24,8 +26,3 @@ struct Transcript {
     void hex(const char* label, const BYTE* data, size_t size);
     void end();
 };
-
-// The guard byte that every output buffer is preset to.
-constexpr BYTE GUARD_BYTE = 0xbd;
-// Preset for every numeric output, to tell a value the call wrote from one it left alone.
-constexpr DWORD SENTINEL = 0xdeadbeef;

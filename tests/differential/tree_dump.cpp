@@ -23,7 +23,7 @@ void dumpValues(Run& run, HKEY key, const std::string& relative) {
         run.out.text("name", name.data());
         run.out.number("nameSize", nameSize);
         std::vector<BYTE> data(size);
-        DWORD type = SENTINEL;
+        DWORD type = OUTPUT_SENTINEL;
         DWORD read = size;
         run.out.number("query", os::RegQueryValueExA(key, name.data(), nullptr, &type, data.data(), &read));
         run.out.number("type", type);

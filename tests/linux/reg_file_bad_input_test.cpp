@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "raw_registry.h"
 #include "reg_file_support.h"
 #include "scratch_directory.h"
 #include "stderr_capture.h"
 #include "target.h"
+
+using namespace std::string_view_literals;
 
 using namespace duz::stand_in;
 
@@ -142,9 +145,9 @@ TEST(RegFileBadInput, ABadFileLoadsNothingAndNamesItsLineAndProblem) {
         EXPECT_EQ(problem.line, c.line);
     }
     // The registry goes on working.
-    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after", REG_SZ, bytesOf(std::string("ok", 3)));
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after", REG_SZ, bytesOf("ok\0"sv));
     EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after")),
-              describe(ReadValue{REG_SZ, bytesOf(std::string("ok", 3))}));
+              describe(ReadValue{REG_SZ, bytesOf("ok\0"sv)}));
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBad]\r\n";
     EXPECT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_registry.h"
 #include "reg_file_support.h"
 #include "scratch_directory.h"
 

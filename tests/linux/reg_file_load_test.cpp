@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "class_text.h"
+#include "raw_registry.h"
 #include "reg_file_support.h"
 #include "target.h"
 

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "raw_registry.h"
 #include "reg_file_support.h"
 #include "scratch_directory.h"
 #include "stderr_capture.h"
 #include "target.h"
+
+using namespace std::string_view_literals;
 
 using namespace duz::stand_in;
 
@@ -102,13 +105,13 @@ void setAwkwardValues(HKEY root, const std::string& path) {
     setValue(root, path, "all bytes, binary", REG_BINARY, range(0, 256));
     setValue(root, path, "high bytes", REG_SZ, [] { auto b = range(0x20, 256); b.push_back(0); return b; }());
     setValue(root, path, "expand", REG_EXPAND_SZ, range(0x7f, 0xa1));
-    setValue(root, path, "multi", REG_MULTI_SZ, bytesOf(std::string("a\0\x80\0\0", 5)));
-    setValue(root, path, "lines", REG_SZ, bytesOf(std::string("a\r\nb", 5)));
+    setValue(root, path, "multi", REG_MULTI_SZ, bytesOf("a\0\x80\0\0"sv));
+    setValue(root, path, "lines", REG_SZ, bytesOf("a\r\nb\0"sv));
     setValue(root, path, "empty sz", REG_SZ, {});
     setValue(root, path, "three", REG_DWORD, range(1, 4));
     setValue(root, path, "big type", 0x12345678, range(0, 3));
-    setValue(root, path, "q\"u\\o\xe9", REG_SZ, bytesOf(std::string("\"\\\x81\x9d", 5)));
-    setValue(root, path, "", REG_SZ, bytesOf(std::string("default", 8)));
+    setValue(root, path, "q\"u\\o\xe9", REG_SZ, bytesOf("\"\\\x81\x9d\0"sv));
+    setValue(root, path, "", REG_SZ, bytesOf("default\0"sv));
     setValue(root, path + "\\Sub]Key\\K\xe9y\x80", "v", REG_DWORD, range(9, 13));
 }
 
@@ -153,8 +156,8 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
 
 TEST(RegFileSave, NamesWithLineBreaksAreLeftOutAndCounted) {
     ScratchDirectory scratch;
-    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks", "a\nb", REG_SZ, bytesOf(std::string("x", 2)));
-    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks\\c\rd", "v", REG_SZ, bytesOf(std::string("x", 2)));
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks", "a\nb", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks\\c\rd", "v", REG_SZ, bytesOf("x\0"sv));
     const std::string file = scratch.path("breaks.reg");
     StandardErrorCapture capture(scratch.path("stderr.txt"));
     EXPECT_TRUE(saveRegFile(file.c_str()));

@@ -1,6 +1,5 @@
 #include "reg_file_support.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 #include "target.h"
@@ -33,8 +32,6 @@ PrivateRegistry::PrivateRegistry() : top(std::make_shared<Key>()) {
     roots[6] = makePath(t, {"DynData"});
 }
 
-std::vector<BYTE> bytesOf(const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); }
-
 std::vector<BYTE> utf16File(const std::u16string& text) {
     std::vector<BYTE> bytes{0xFF, 0xFE};
     for (char16_t unit : text) {
@@ -61,52 +58,4 @@ std::string fromUtf16File(const std::vector<BYTE>& bytes) {
                                               static_cast<int>(utf8.size()), nullptr, nullptr);
     utf8.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return utf8;
-}
-
-std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std::string& name) {
-    HKEY key = nullptr;
-    if (target::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key)) return std::nullopt;
-    ReadValue value;
-    DWORD size = 0;
-    LONG status = target::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size);
-    if (status == ERROR_SUCCESS) {
-        value.data.resize(size + 1);
-        status = target::RegQueryValueExA(key, name.c_str(), nullptr, &value.type,
-                                          value.data.data(), &size);
-        value.data.resize(size);
-    }
-    target::RegCloseKey(key);
-    if (status) return std::nullopt;
-    return value;
-}
-
-bool keyExists(HKEY root, const std::string& path) {
-    HKEY key = nullptr;
-    if (target::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key)) return false;
-    target::RegCloseKey(key);
-    return true;
-}
-
-void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& data) {
-    HKEY key = nullptr;
-    if (target::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                nullptr))
-        return;
-    // A zero byte past the data, where a string write looks for its terminator.
-    std::vector<BYTE> padded(data.size() + 1, 0);
-    for (size_t i = 0; i < data.size(); ++i) padded[i] = data[i];
-    target::RegSetValueExA(key, name.c_str(), 0, type, padded.data(), static_cast<DWORD>(data.size()));
-    target::RegCloseKey(key);
-}
-
-std::string describe(const std::optional<ReadValue>& value) {
-    if (!value) return "(missing)";
-    std::string text = "type " + std::to_string(value->type) + ":";
-    for (BYTE b : value->data) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02x", b);
-        text += hex;
-    }
-    return text;
 }

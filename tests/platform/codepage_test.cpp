@@ -11,13 +11,12 @@
 
 #include "code_page.h"
 #include "os.h"
+#include "sentinels.h"
 
 namespace {
 
 using Wide = std::basic_string<WCHAR>;
 
-constexpr char kGuard = static_cast<char>(0xbd);
-constexpr WCHAR kWideGuard = static_cast<WCHAR>(0xbdbd);
 
 std::string unitName(unsigned unit) {
     char name[16];
@@ -30,7 +29,7 @@ std::string toAnsi(const Wide& text, UINT codePage = CP_ACP) {
     const int length = static_cast<int>(text.size());
     const int needed =
         os::WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(needed), kGuard);
+    std::string out(static_cast<size_t>(needed), GUARD_CHAR);
     const int written = os::WideCharToMultiByte(codePage, 0, text.data(), length, out.data(),
                                                 needed, nullptr, nullptr);
     EXPECT_EQ(written, needed);
@@ -41,7 +40,7 @@ Wide toWide(const std::string& text, UINT codePage = CP_ACP) {
     const int length = static_cast<int>(text.size());
     const int needed =
         os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, text.data(), length, nullptr, 0);
-    Wide out(static_cast<size_t>(needed), kWideGuard);
+    Wide out(static_cast<size_t>(needed), static_cast<WCHAR>(GUARD_UNIT));
     const int written =
         os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, text.data(), length, out.data(), needed);
     EXPECT_EQ(written, needed);
@@ -163,11 +162,11 @@ TEST(CodePage, AGivenDefaultCharacterReplacesWhatHasNoMappingAndIsReported) {
     const Wide text = units({0x4E2D, 0x0100, '?'});
     for (UINT codePage : codePages1252()) {
         SCOPED_TRACE(pageName(codePage));
-        char out[4] = {kGuard, kGuard, kGuard, kGuard};
+        char out[4] = {GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR};
         BOOL usedDefault = 7;
         EXPECT_EQ(
             os::WideCharToMultiByte(codePage, 0, text.data(), 3, out, 4, "#", &usedDefault), 3);
-        EXPECT_EQ(std::string(out, 4), std::string("#A?") + kGuard);
+        EXPECT_EQ(std::string(out, 4), std::string("#A?") + GUARD_CHAR);
         EXPECT_EQ(usedDefault, TRUE);
 
         usedDefault = 7;
@@ -183,43 +182,43 @@ TEST(CodePage, MinusOneConvertsUpToAndWithTheTerminator) {
         SCOPED_TRACE(pageName(codePage));
         const WCHAR wide[] = {'a', static_cast<WCHAR>(0x20AC), 0, 'x'};
         EXPECT_EQ(os::WideCharToMultiByte(codePage, 0, wide, -1, nullptr, 0, nullptr, nullptr), 3);
-        char ansi[5] = {kGuard, kGuard, kGuard, kGuard, kGuard};
+        char ansi[5] = {GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR};
         ASSERT_EQ(os::WideCharToMultiByte(codePage, 0, wide, -1, ansi, 5, nullptr, nullptr), 3);
-        EXPECT_EQ(std::string(ansi, 5), std::string("a\x80\0", 3) + kGuard + kGuard);
+        EXPECT_EQ(std::string(ansi, 5), std::string("a\x80\0", 3) + GUARD_CHAR + GUARD_CHAR);
 
         const char bytes[] = "a\x80";
         EXPECT_EQ(os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, bytes, -1, nullptr, 0), 3);
-        WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
+        WCHAR back[4] = {static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT)};
         ASSERT_EQ(os::MultiByteToWideChar(codePage, MB_PRECOMPOSED, bytes, -1, back, 4), 3);
-        EXPECT_EQ(Wide(back, 4), units({'a', 0x20AC, 0, 0xbdbd}));
+        EXPECT_EQ(Wide(back, 4), units({'a', 0x20AC, 0, GUARD_UNIT}));
     }
 }
 
 TEST(CodePage, ASizeQueryWritesNothing) {
     const Wide wide = units({'a', 'b', 'c'});
-    char ansi[2] = {kGuard, kGuard};
+    char ansi[2] = {GUARD_CHAR, GUARD_CHAR};
     EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 3, ansi, 0, nullptr, nullptr), 3);
-    EXPECT_EQ(std::string(ansi, 2), std::string(2, kGuard));
+    EXPECT_EQ(std::string(ansi, 2), std::string(2, GUARD_CHAR));
 
-    WCHAR back[2] = {kWideGuard, kWideGuard};
+    WCHAR back[2] = {static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT)};
     EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", 3, back, 0), 3);
-    EXPECT_EQ(Wide(back, 2), Wide(2, kWideGuard));
+    EXPECT_EQ(Wide(back, 2), Wide(2, static_cast<WCHAR>(GUARD_UNIT)));
 }
 
 TEST(CodePage, AnOutputTooSmallGivesZeroAndNothingPastItsEnd) {
     const Wide wide = units({'a', 'b', 'c'});
     for (int size = 1; size < 3; ++size) {
         SCOPED_TRACE("output size " + std::to_string(size));
-        char ansi[4] = {kGuard, kGuard, kGuard, kGuard};
+        char ansi[4] = {GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR};
         EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 3, ansi, size, nullptr, nullptr),
                   0);
         EXPECT_EQ(std::string(ansi + size, 4 - static_cast<size_t>(size)),
-                  std::string(4 - static_cast<size_t>(size), kGuard));
+                  std::string(4 - static_cast<size_t>(size), GUARD_CHAR));
 
-        WCHAR back[4] = {kWideGuard, kWideGuard, kWideGuard, kWideGuard};
+        WCHAR back[4] = {static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT)};
         EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", 3, back, size), 0);
         EXPECT_EQ(Wide(back + size, 4 - static_cast<size_t>(size)),
-                  Wide(4 - static_cast<size_t>(size), kWideGuard));
+                  Wide(4 - static_cast<size_t>(size), static_cast<WCHAR>(GUARD_UNIT)));
     }
 }
 
@@ -282,11 +281,11 @@ TEST(CodePage, Utf8ReplacesWhatIsNotWellFormed) {
 
 TEST(CodePage, Utf8StoresOnlyWholeCharacters) {
     const Wide euro = units({0x20AC});
-    char out[4] = {kGuard, kGuard, kGuard, kGuard};
+    char out[4] = {GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR};
     EXPECT_EQ(os::WideCharToMultiByte(CP_UTF8, 0, euro.data(), 1, out, 2, nullptr, nullptr), 0);
-    EXPECT_EQ(std::string(out + 2, 2), std::string(2, kGuard));
+    EXPECT_EQ(std::string(out + 2, 2), std::string(2, GUARD_CHAR));
     EXPECT_EQ(os::WideCharToMultiByte(CP_UTF8, 0, euro.data(), 1, out, 3, nullptr, nullptr), 3);
-    EXPECT_EQ(std::string(out, 4), std::string("\xE2\x82\xAC") + kGuard);
+    EXPECT_EQ(std::string(out, 4), std::string("\xE2\x82\xAC") + GUARD_CHAR);
 }
 
 }  // namespace

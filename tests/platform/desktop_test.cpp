@@ -5,12 +5,13 @@
 #include <string>
 
 #include "os.h"
+#include "sentinels.h"
 
 namespace {
 
 TEST(Desktop, TheWindowsDirectory) {
     char buffer[MAX_PATH];
-    std::string(MAX_PATH, static_cast<char>(0xbd)).copy(buffer, MAX_PATH);
+    std::string(MAX_PATH, GUARD_CHAR).copy(buffer, MAX_PATH);
     buffer[0] = '\0';
     const UINT length = os::GetWindowsDirectoryA(buffer, MAX_PATH);
 #ifdef _WIN32
@@ -20,7 +21,7 @@ TEST(Desktop, TheWindowsDirectory) {
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(buffer[0], '\0');
     EXPECT_EQ(std::string(buffer + 1, MAX_PATH - 1),
-              std::string(MAX_PATH - 1, static_cast<char>(0xbd)));
+              std::string(MAX_PATH - 1, GUARD_CHAR));
 #endif
 }
 

@@ -10,6 +10,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryConcurrency = RegistryTest;
@@ -80,7 +82,7 @@ TEST_F(RegistryConcurrency, KeysComeAndGoWhileOthersAreRead) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < rounds / 4; ++i) {
                 const std::string own = key.below("t" + std::to_string(t) + "\\k" + std::to_string(i));
-                if (writeRawValue(TestKey::root(), own, "v", REG_DWORD, bytesOf("\1\2\3\4", 4)) !=
+                if (writeRawValue(TestKey::root(), own, "v", REG_DWORD, bytesOf("\1\2\3\4"sv)) !=
                     ERROR_SUCCESS)
                     ++failed;
                 if (readRawValue(TestKey::root(), key.below("common"), "v").bytes != textBytes("same"))
@@ -109,10 +111,10 @@ TEST_F(RegistryConcurrency, ThreadsListingThroughOneHandleEachSeeEveryEntry) {
     std::vector<std::string> names;
     for (int i = 0; i < 50; ++i) names.push_back("v" + std::to_string(100 + i));
     for (const std::string& name : names) {
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), name.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)),
+        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), name.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)),
                   ERROR_SUCCESS);
         ASSERT_EQ(writeRawValue(TestKey::root(), key.below(name), "v", REG_DWORD,
-                                bytesOf("\1\2\3\4", 4)),
+                                bytesOf("\1\2\3\4"sv)),
                   ERROR_SUCCESS);
     }
     OpenedKey shared;
@@ -122,7 +124,7 @@ TEST_F(RegistryConcurrency, ThreadsListingThroughOneHandleEachSeeEveryEntry) {
     std::thread writer([&] {
         while (listing.load()) {
             if (writeRawValue(TestKey::root(), key.path(), "~last", REG_DWORD,
-                              bytesOf("\1\2\3\4", 4)) != ERROR_SUCCESS ||
+                              bytesOf("\1\2\3\4"sv)) != ERROR_SUCCESS ||
                 os::RegDeleteValueA(shared.handle, "~last") != ERROR_SUCCESS)
                 ++failed;
         }

@@ -143,13 +143,13 @@ TEST_F(RegistryEnumeration, EveryIndexGivesTheEntryThereNowWhateverCameBefore) {
 TEST_F(RegistryEnumeration, TheEndGivesNoMoreItemsAndWritesNothing) {
     ASSERT_EQ(createRawKey(opened.handle, "only"), ERROR_SUCCESS);
     char name[8];
-    std::memset(name, guardByte, sizeof name);
+    std::memset(name, GUARD_BYTE, sizeof name);
     EXPECT_EQ(os::RegEnumKeyA(opened.handle, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
     DWORD size = sizeof name;
     EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_NO_MORE_ITEMS);
     EXPECT_EQ(size, sizeof name);
-    for (char c : name) EXPECT_EQ(static_cast<unsigned char>(c), guardByte);
+    for (char c : name) EXPECT_EQ(static_cast<unsigned char>(c), GUARD_BYTE);
 }
 
 // The size of RegEnumKeyA counts the terminator; a name that does not fit leaves the
@@ -159,15 +159,15 @@ TEST_F(RegistryEnumeration, ASubkeyNameFitsOnlyWithItsTerminator) {
     for (DWORD size : {0u, 1u, 5u, 6u}) {
         SCOPED_TRACE(size);
         char name[8];
-        std::memset(name, guardByte, sizeof name);
+        std::memset(name, GUARD_BYTE, sizeof name);
         const LONG result = os::RegEnumKeyA(opened.handle, 0, name, size);
         if (size < 6) {
             EXPECT_EQ(result, ERROR_MORE_DATA);
-            EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
+            EXPECT_EQ(static_cast<unsigned char>(name[0]), GUARD_BYTE);
         } else {
             EXPECT_EQ(result, ERROR_SUCCESS);
             EXPECT_STREQ(name, "abcde");
-            EXPECT_EQ(static_cast<unsigned char>(name[6]), guardByte);
+            EXPECT_EQ(static_cast<unsigned char>(name[6]), GUARD_BYTE);
         }
     }
 }
@@ -190,22 +190,22 @@ TEST_F(RegistryEnumeration, AValueNameThatDoesNotFitIsCutAndItsSizeKept) {
         SCOPED_TRACE(c.size);
         char name[8];
         BYTE data[16];
-        std::memset(name, guardByte, sizeof name);
-        std::memset(data, guardByte, sizeof data);
-        DWORD size = c.size, type = sentinel, dataSize = sizeof data;
+        std::memset(name, GUARD_BYTE, sizeof name);
+        std::memset(data, GUARD_BYTE, sizeof data);
+        DWORD size = c.size, type = OUTPUT_SENTINEL, dataSize = sizeof data;
         EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, &type, data, &dataSize),
                   c.result);
         EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
         EXPECT_EQ(dataSize, 7u);
         if (c.written) {
             EXPECT_STREQ(name, c.written);
-            EXPECT_EQ(static_cast<unsigned char>(name[std::strlen(c.written) + 1]), guardByte);
+            EXPECT_EQ(static_cast<unsigned char>(name[std::strlen(c.written) + 1]), GUARD_BYTE);
         } else {
-            EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
+            EXPECT_EQ(static_cast<unsigned char>(name[0]), GUARD_BYTE);
         }
         EXPECT_EQ(size, c.result == ERROR_SUCCESS ? 5u : c.size);
         EXPECT_STREQ(reinterpret_cast<char*>(data), "foobar");
-        EXPECT_EQ(data[7], guardByte);
+        EXPECT_EQ(data[7], GUARD_BYTE);
     }
 }
 
@@ -215,18 +215,18 @@ TEST_F(RegistryEnumeration, ValueDataThatDoesNotFitGivesMoreDataAndItsSize) {
               ERROR_SUCCESS);
     char name[8];
     BYTE data[8];
-    std::memset(name, guardByte, sizeof name);
-    std::memset(data, guardByte, sizeof data);
-    DWORD size = sizeof name, type = sentinel, dataSize = 7;
+    std::memset(name, GUARD_BYTE, sizeof name);
+    std::memset(data, GUARD_BYTE, sizeof data);
+    DWORD size = sizeof name, type = OUTPUT_SENTINEL, dataSize = 7;
     EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, &type, data, &dataSize),
               ERROR_MORE_DATA);
     EXPECT_EQ(size, sizeof name);
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(dataSize, 8u);
-    EXPECT_EQ(static_cast<unsigned char>(name[0]), guardByte);
-    EXPECT_EQ(data[0], guardByte);
+    EXPECT_EQ(static_cast<unsigned char>(name[0]), GUARD_BYTE);
+    EXPECT_EQ(data[0], GUARD_BYTE);
 
-    dataSize = sentinel;
+    dataSize = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &size, nullptr, nullptr, nullptr, &dataSize),
               ERROR_SUCCESS);
     EXPECT_EQ(dataSize, 8u);

@@ -11,6 +11,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryHandles = RegistryTest;
@@ -24,7 +26,7 @@ TEST_F(RegistryHandles, ClosingAPredefinedHandleIsHarmless) {
         EXPECT_EQ(os::RegCloseKey(root), ERROR_SUCCESS);
     }
     EXPECT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
 }
 
 TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
@@ -36,14 +38,14 @@ TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
     const HKEY unknown = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x12345678));
     for (HKEY handle : {closed, static_cast<HKEY>(nullptr), unknown}) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(handle));
-        HKEY opened = sentinelHandle();
+        HKEY opened = outputSentinel<HKEY>();
         DWORD size = 4;
         BYTE data[4] = {};
         char name[8];
         DWORD nameSize = sizeof name;
         EXPECT_EQ(os::RegOpenKeyExA(handle, "x", 0, KEY_READ, &opened), ERROR_INVALID_HANDLE);
         // Wine refuses a null handle before it clears the output.
-        EXPECT_EQ(opened, handle ? nullptr : sentinelHandle());
+        EXPECT_EQ(opened, handle ? nullptr : outputSentinel<HKEY>());
         EXPECT_EQ(os::RegCreateKeyExA(handle, "x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                       &opened, nullptr),
                   ERROR_INVALID_HANDLE);
@@ -63,7 +65,7 @@ TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
 // Wine checks the rights a handle was opened with for reading, writing and enumerating, but
 // not for making a subkey below it, which Windows refuses without KEY_CREATE_SUB_KEY.
 TEST_F(RegistryHandles, AHandleAllowsWhatItsAccessRightsAllow) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4", 4)),
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
               ERROR_SUCCESS);
     ASSERT_EQ(createRawKey(TestKey::root(), key.below("sub")), ERROR_SUCCESS);
     const BYTE data[4] = {5, 6, 7, 8};
@@ -111,25 +113,25 @@ std::string lowerCase(std::string text) {
 // Wine answers a connection to this machine with the predefined handle itself.
 TEST_F(RegistryHandles, ThisMachineConnectsForEveryRoot) {
     const std::string host = localMachineName();
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4", 4)),
+    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
               ERROR_SUCCESS);
     const std::string names[] = {"", host, lowerCase(host), "\\\\" + host};
     for (const std::string& machine : names) {
         SCOPED_TRACE("machine \"" + machine + "\"");
         for (HKEY root : fourRoots) {
             SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
-            HKEY connected = sentinelHandle();
+            HKEY connected = outputSentinel<HKEY>();
             ASSERT_EQ(os::RegConnectRegistryA(machine.c_str(), root, &connected), ERROR_SUCCESS);
             EXPECT_EQ(connected, root);
             EXPECT_EQ(os::RegCloseKey(connected), ERROR_SUCCESS);
         }
-        HKEY connected = sentinelHandle();
+        HKEY connected = outputSentinel<HKEY>();
         ASSERT_EQ(os::RegConnectRegistryA(machine.c_str(), TestKey::root(), &connected),
                   ERROR_SUCCESS);
-        EXPECT_EQ(readRawValue(connected, key.path(), "v").bytes, bytesOf("\1\2\3\4", 4));
+        EXPECT_EQ(readRawValue(connected, key.path(), "v").bytes, bytesOf("\1\2\3\4"sv));
         EXPECT_EQ(os::RegCloseKey(connected), ERROR_SUCCESS);
     }
-    HKEY connected = sentinelHandle();
+    HKEY connected = outputSentinel<HKEY>();
     EXPECT_EQ(os::RegConnectRegistryA(nullptr, HKEY_USERS, &connected), ERROR_SUCCESS);
     EXPECT_EQ(connected, HKEY_USERS);
     EXPECT_EQ(os::RegCloseKey(connected), ERROR_SUCCESS);
@@ -141,10 +143,10 @@ TEST_F(RegistryHandles, AnyOtherMachineCannotBeReached) {
                                  "\\\\", "localhost", "."};
     for (const std::string& machine : names) {
         SCOPED_TRACE("machine \"" + machine + "\"");
-        HKEY connected = sentinelHandle();
+        HKEY connected = outputSentinel<HKEY>();
         EXPECT_EQ(os::RegConnectRegistryA(machine.c_str(), HKEY_LOCAL_MACHINE, &connected),
                   ERROR_BAD_NETPATH);
-        EXPECT_EQ(connected, sentinelHandle());
+        EXPECT_EQ(connected, outputSentinel<HKEY>());
     }
 }
 
@@ -163,14 +165,14 @@ TEST_F(RegistryHandles, TheClassesRootIsAViewOfTheMachinesClasses) {
     EXPECT_EQ(readRawValue(HKEY_LOCAL_MACHINE, machinePath + "\\sub", "fromClasses").bytes,
               textBytes("c"));
     EXPECT_EQ(os::RegDeleteKeyA(HKEY_CLASSES_ROOT, (classesPath + "\\sub").c_str()), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(HKEY_LOCAL_MACHINE, machinePath + "\\sub"));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, machinePath + "\\sub"));
     deleteKeyTree(HKEY_LOCAL_MACHINE, machinePath);
-    EXPECT_FALSE(rawKeyExists(HKEY_CLASSES_ROOT, classesPath));
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, classesPath));
 }
 
 TEST(RegistrySecurityDescriptor, RevisionOneMakesAnEmptyDescriptor) {
     SECURITY_DESCRIPTOR descriptor;
-    std::memset(&descriptor, guardByte, sizeof descriptor);
+    std::memset(&descriptor, GUARD_BYTE, sizeof descriptor);
     EXPECT_NE(os::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION), FALSE);
     EXPECT_EQ(descriptor.Revision, 1);
     EXPECT_EQ(descriptor.Sbz1, 0);
@@ -185,11 +187,11 @@ TEST(RegistrySecurityDescriptor, AnotherRevisionIsRefused) {
     for (DWORD revision : {0u, 2u}) {
         SCOPED_TRACE(revision);
         SECURITY_DESCRIPTOR descriptor;
-        std::memset(&descriptor, guardByte, sizeof descriptor);
+        std::memset(&descriptor, GUARD_BYTE, sizeof descriptor);
         setLastErrorCode(0);
         EXPECT_EQ(os::InitializeSecurityDescriptor(&descriptor, revision), FALSE);
         EXPECT_EQ(lastErrorCode(), static_cast<DWORD>(ERROR_UNKNOWN_REVISION));
-        EXPECT_EQ(descriptor.Revision, guardByte);
+        EXPECT_EQ(descriptor.Revision, GUARD_BYTE);
     }
 }
 

@@ -72,19 +72,19 @@ TEST_F(RegistryKeyNames, ABufferTooSmallTellsTheSizeNeeded) {
     // Without room for any of the name, the bytes given are cleared; the size needed is told.
     for (const ULONG length : {ULONG{0}, ULONG{3}, nameOffset}) {
         SCOPED_TRACE(length);
-        std::vector<BYTE> buffer(16, guardByte);
-        ULONG needed = sentinel;
+        std::vector<BYTE> buffer(16, GUARD_BYTE);
+        ULONG needed = OUTPUT_SENTINEL;
         EXPECT_EQ(os::NtQueryKey(opened.handle, KeyNameInformation,
                                  length == 0 ? nullptr : buffer.data(), length, &needed),
                   status(length < nameOffset ? STATUS_BUFFER_TOO_SMALL : STATUS_BUFFER_OVERFLOW));
         EXPECT_EQ(needed, full);
         EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + length),
                   std::vector<BYTE>(length, 0));
-        EXPECT_EQ(buffer[length], guardByte);
+        EXPECT_EQ(buffer[length], GUARD_BYTE);
     }
     // Room for the length and one character: both are written, and the rest is cut off.
-    std::vector<BYTE> buffer(16, guardByte);
-    ULONG needed = sentinel;
+    std::vector<BYTE> buffer(16, GUARD_BYTE);
+    ULONG needed = OUTPUT_SENTINEL;
     EXPECT_EQ(os::NtQueryKey(opened.handle, KeyNameInformation, buffer.data(), nameOffset + 2,
                              &needed),
               status(STATUS_BUFFER_OVERFLOW));
@@ -94,13 +94,13 @@ TEST_F(RegistryKeyNames, ABufferTooSmallTellsTheSizeNeeded) {
     EXPECT_EQ(info.NameLength, full - nameOffset);
     EXPECT_EQ(buffer[nameOffset], '\\');
     EXPECT_EQ(buffer[nameOffset + 1], 0);
-    EXPECT_EQ(buffer[nameOffset + 2], guardByte);
+    EXPECT_EQ(buffer[nameOffset + 2], GUARD_BYTE);
 }
 
 TEST_F(RegistryKeyNames, HandlesWithoutANameAreRefused) {
-    std::vector<BYTE> buffer(4096, guardByte);
+    std::vector<BYTE> buffer(4096, GUARD_BYTE);
     const ULONG size = static_cast<ULONG>(buffer.size());
-    ULONG needed = sentinel;
+    ULONG needed = OUTPUT_SENTINEL;
     // The predefined handles belong to the registry's client side alone.
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CLASSES_ROOT}) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
@@ -123,8 +123,8 @@ TEST_F(RegistryKeyNames, HandlesWithoutANameAreRefused) {
     EXPECT_EQ(os::NtQueryKey(closed, KeyNameInformation, buffer.data(), size,
                              &needed),
               status(STATUS_INVALID_HANDLE));
-    EXPECT_EQ(needed, sentinel);
-    EXPECT_EQ(buffer[0], guardByte);
+    EXPECT_EQ(needed, OUTPUT_SENTINEL);
+    EXPECT_EQ(buffer[0], GUARD_BYTE);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 using RegistryKeys = RegistryTest;
@@ -24,7 +26,7 @@ std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
 
 TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     OpenedKey created;
-    DWORD disposition = sentinel;
+    DWORD disposition = OUTPUT_SENTINEL;
     ASSERT_EQ(createKey(TestKey::root(), key.below("a\\b\\c"), &created, "First", &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
@@ -34,7 +36,7 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     }
 
     OpenedKey again;
-    disposition = sentinel;
+    disposition = OUTPUT_SENTINEL;
     ASSERT_EQ(createKey(TestKey::root(), key.below("A\\B\\C"), &again, "Second", &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
@@ -52,7 +54,7 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
     OpenedKey opened;
     EXPECT_EQ(openKey(TestKey::root(), key.below("mIXEDcASE"), &opened), ERROR_SUCCESS);
     OpenedKey created;
-    DWORD disposition = sentinel;
+    DWORD disposition = OUTPUT_SENTINEL;
     EXPECT_EQ(createKey(TestKey::root(), key.below("MIXEDCASE"), &created, nullptr, &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
@@ -61,7 +63,7 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
 
 TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
     ASSERT_EQ(writeRawValue(TestKey::root(), key.below("a\\b"), "mark", REG_DWORD,
-                            bytesOf("\x01\x02\x03\x04", 4)),
+                            bytesOf("\x01\x02\x03\x04"sv)),
               ERROR_SUCCESS);
     OpenedKey base;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
@@ -79,11 +81,11 @@ TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
     }
     OpenedKey created;
     EXPECT_EQ(createKey(base.handle, "x\\\\y\\", &created), ERROR_SUCCESS);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.below("x\\y")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("x\\y")));
 }
 
 TEST_F(RegistryKeys, AnEmptyPathBelowAPredefinedHandleGivesThatHandleBack) {
-    HKEY opened = sentinelHandle();
+    HKEY opened = outputSentinel<HKEY>();
     ASSERT_EQ(os::RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ, &opened), ERROR_SUCCESS);
     EXPECT_EQ(opened, HKEY_CURRENT_USER);
     EXPECT_EQ(os::RegCloseKey(opened), ERROR_SUCCESS);
@@ -121,20 +123,20 @@ TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HKEY opened = sentinelHandle();
+        HKEY opened = outputSentinel<HKEY>();
         const LONG result = os::RegOpenKeyExA(base.handle, c.path.c_str(), 0, KEY_READ, &opened);
         EXPECT_EQ(result, c.result);
         if (result == ERROR_SUCCESS) {
             os::RegCloseKey(opened);
         } else {
-            EXPECT_EQ(opened, c.handleCleared ? nullptr : sentinelHandle());
+            EXPECT_EQ(opened, c.handleCleared ? nullptr : outputSentinel<HKEY>());
         }
         if (c.result != ERROR_SUCCESS && c.result != ERROR_FILE_NOT_FOUND) {
-            HKEY created = sentinelHandle();
+            HKEY created = outputSentinel<HKEY>();
             EXPECT_EQ(os::RegCreateKeyExA(base.handle, c.path.c_str(), 0, nullptr, 0,
                                           KEY_ALL_ACCESS, nullptr, &created, nullptr),
                       c.result);
-            EXPECT_EQ(created, c.handleCleared ? nullptr : sentinelHandle());
+            EXPECT_EQ(created, c.handleCleared ? nullptr : outputSentinel<HKEY>());
             EXPECT_EQ(os::RegDeleteKeyA(base.handle, c.path.c_str()), c.result);
         }
     }
@@ -148,13 +150,13 @@ TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
 
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "parent"), ERROR_ACCESS_DENIED);
-    EXPECT_TRUE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_TRUE(keyExists(base.handle, "parent\\child"));
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "missing\\deeper"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "\\parent"), ERROR_BAD_PATHNAME);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, nullptr), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "PARENT\\CHILD"), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(base.handle, "parent\\child"));
+    EXPECT_FALSE(keyExists(base.handle, "parent\\child"));
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "Parent"), ERROR_SUCCESS);
     EXPECT_EQ(os::RegDeleteKeyA(base.handle, "valued"), ERROR_SUCCESS);
     EXPECT_EQ(subkeyNames(base.handle, ""), std::vector<std::string>{});
@@ -164,7 +166,7 @@ TEST_F(RegistryKeys, AnEmptyPathDeletesTheKeyItselfButNeverARoot) {
     OpenedKey doomed;
     ASSERT_EQ(createKey(TestKey::root(), key.below("self"), &doomed), ERROR_SUCCESS);
     EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_SUCCESS);
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.below("self")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("self")));
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CLASSES_ROOT}) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
         EXPECT_EQ(os::RegDeleteKeyA(root, ""), ERROR_ACCESS_DENIED);

@@ -9,6 +9,8 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_view_literals;
+
 namespace {
 
 class RegistryValues : public OpenedKeyTest {
@@ -28,15 +30,15 @@ TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
     const Case cases[] = {
         {"string", REG_SZ, textBytes("text")},
         {"expandable", REG_EXPAND_SZ, textBytes("%PATH%")},
-        {"binary with zero bytes", REG_BINARY, bytesOf("\x01\x00\x02", 3)},
-        {"number", REG_DWORD, bytesOf("\x78\x56\x34\x12", 4)},
-        {"big-endian number", REG_DWORD_BIG_ENDIAN, bytesOf("\x12\x34\x56\x78", 4)},
-        {"multi-string", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6)},
-        {"quad word", REG_QWORD, bytesOf("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
-        {"no type", REG_NONE, bytesOf("\xff", 1)},
+        {"binary with zero bytes", REG_BINARY, bytesOf("\x01\x00\x02"sv)},
+        {"number", REG_DWORD, bytesOf("\x78\x56\x34\x12"sv)},
+        {"big-endian number", REG_DWORD_BIG_ENDIAN, bytesOf("\x12\x34\x56\x78"sv)},
+        {"multi-string", REG_MULTI_SZ, bytesOf("a\0bc\0\0"sv)},
+        {"quad word", REG_QWORD, bytesOf("\x01\x02\x03\x04\x05\x06\x07\x08"sv)},
+        {"no type", REG_NONE, bytesOf("\xff"sv)},
         {"empty binary", REG_BINARY, {}},
-        {"type without a name", 1234567, bytesOf("\x80\x81\xfe", 3)},
-        {"bytes above 127", REG_BINARY, bytesOf("\x80\x9f\xe9\xff", 4)},
+        {"type without a name", 1234567, bytesOf("\x80\x81\xfe"sv)},
+        {"bytes above 127", REG_BINARY, bytesOf("\x80\x9f\xe9\xff"sv)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +51,7 @@ TEST_F(RegistryValues, EveryValueKeepsItsTypeAndBytes) {
 }
 
 TEST_F(RegistryValues, AWriteReplacesTypeAndBytesOfAValueInAnyCase) {
-    ASSERT_EQ(set("Name", REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set("Name", REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_SUCCESS);
     ASSERT_EQ(set("NAME", REG_EXPAND_SZ, textBytes("longer text")), ERROR_SUCCESS);
     const RawValue read = readRawValue(TestKey::root(), key.path(), "name");
     EXPECT_EQ(read.type, static_cast<DWORD>(REG_EXPAND_SZ));
@@ -68,7 +70,7 @@ TEST_F(RegistryValues, AWriteReplacesTypeAndBytesOfAValueInAnyCase) {
     };
     EXPECT_EQ(onlyName(), "Name");
     ASSERT_EQ(os::RegDeleteValueA(opened.handle, "nAmE"), ERROR_SUCCESS);
-    ASSERT_EQ(set("NAME", REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set("NAME", REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_SUCCESS);
     EXPECT_EQ(onlyName(), "NAME");
 }
 
@@ -79,7 +81,7 @@ TEST_F(RegistryValues, AStringCountedWithoutItsTerminatorIsStoredWithIt) {
     for (DWORD type : {REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_BINARY}) {
         SCOPED_TRACE(type);
         ASSERT_EQ(os::RegSetValueExA(opened.handle, "v", 0, type, text, 3), ERROR_SUCCESS);
-        DWORD size = sentinel;
+        DWORD size = OUTPUT_SENTINEL;
         EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, &size),
                   ERROR_SUCCESS);
         EXPECT_EQ(size, type == REG_BINARY ? 3u : 4u);
@@ -95,7 +97,7 @@ TEST_F(RegistryValues, NullDataIsAcceptedOnlyForNoBytes) {
 }
 
 TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, nullptr, nullptr, &type, nullptr, &size),
               ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(set(nullptr, REG_SZ, textBytes("default")), ERROR_SUCCESS);
@@ -108,30 +110,30 @@ TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
 }
 
 TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
-    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678", 8)), ERROR_SUCCESS);
+    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678"sv)), ERROR_SUCCESS);
 
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, nullptr, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 8u);
 
     BYTE buffer[12];
-    std::memset(buffer, guardByte, sizeof buffer);
-    type = sentinel;
+    std::memset(buffer, GUARD_BYTE, sizeof buffer);
+    type = OUTPUT_SENTINEL;
     size = 7;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
               ERROR_MORE_DATA);
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 8u);
-    for (BYTE b : buffer) EXPECT_EQ(b, guardByte);
+    for (BYTE b : buffer) EXPECT_EQ(b, GUARD_BYTE);
 
     size = 8;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(size, 8u);
     EXPECT_EQ(std::memcmp(buffer, "12345678", 8), 0);
-    EXPECT_EQ(buffer[8], guardByte);
+    EXPECT_EQ(buffer[8], GUARD_BYTE);
 
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
@@ -146,29 +148,29 @@ TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
 // Wine sets the type to REG_NONE, and a size asked for alone to 0, before it looks for the
 // value; Windows leaves the type undefined.
 TEST_F(RegistryValues, AMissingValueGivesFileNotFound) {
-    DWORD type = sentinel, size = sentinel;
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, nullptr, &size),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
     EXPECT_EQ(size, 0u);
     BYTE buffer[4];
-    std::memset(buffer, guardByte, sizeof buffer);
+    std::memset(buffer, GUARD_BYTE, sizeof buffer);
     size = sizeof buffer;
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, buffer, &size),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(size, sizeof buffer);
-    EXPECT_EQ(buffer[0], guardByte);
+    EXPECT_EQ(buffer[0], GUARD_BYTE);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, "missing"), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryValues, ValueNamesHaveAtMost16383Characters) {
     const std::string longest(16383, 'v');
     const std::string tooLong(16384, 'v');
-    ASSERT_EQ(set(longest.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_SUCCESS);
+    ASSERT_EQ(set(longest.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_SUCCESS);
     EXPECT_EQ(readRawValue(TestKey::root(), key.path(), longest.c_str()).bytes,
-              bytesOf("\1\2\3\4", 4));
+              bytesOf("\1\2\3\4"sv));
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, longest.c_str()), ERROR_SUCCESS);
-    EXPECT_EQ(set(tooLong.c_str(), REG_DWORD, bytesOf("\1\2\3\4", 4)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(set(tooLong.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(readRawValue(TestKey::root(), key.path(), tooLong.c_str()).result,
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, tooLong.c_str()), ERROR_FILE_NOT_FOUND);
@@ -215,16 +217,16 @@ TEST_F(RegistryValues, AReadEndsUnterminatedStringDataWhenThereIsRoom) {
         const bool text = type != REG_BINARY;
         for (DWORD capacity : {3u, 4u, 16u}) {
             SCOPED_TRACE("capacity " + std::to_string(capacity));
-            std::vector<BYTE> buffer(17, guardByte);
+            std::vector<BYTE> buffer(17, GUARD_BYTE);
             DWORD size = capacity;
             ASSERT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, buffer.data(), &size),
                       ERROR_SUCCESS);
             EXPECT_EQ(size, 3u);
             EXPECT_EQ(std::memcmp(buffer.data(), "abc", 3), 0);
-            EXPECT_EQ(buffer[3], text && capacity > 3 ? 0 : guardByte);
-            EXPECT_EQ(buffer[4], guardByte);
+            EXPECT_EQ(buffer[3], text && capacity > 3 ? 0 : GUARD_BYTE);
+            EXPECT_EQ(buffer[4], GUARD_BYTE);
 
-            std::vector<BYTE> enumerated(17, guardByte);
+            std::vector<BYTE> enumerated(17, GUARD_BYTE);
             char name[8];
             DWORD nameSize = sizeof name;
             size = capacity;
@@ -232,7 +234,7 @@ TEST_F(RegistryValues, AReadEndsUnterminatedStringDataWhenThereIsRoom) {
                                         enumerated.data(), &size),
                       ERROR_SUCCESS);
             EXPECT_EQ(size, 3u);
-            EXPECT_EQ(enumerated[3], text && capacity > 3 ? 0 : guardByte);
+            EXPECT_EQ(enumerated[3], text && capacity > 3 ? 0 : GUARD_BYTE);
         }
     }
 }
@@ -244,7 +246,7 @@ TEST_F(RegistryValues, ADeletedKeyIsReportedBeforeABadPath) {
                                   &doomed.handle, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(os::RegDeleteKeyA(opened.handle, "doomed"), ERROR_SUCCESS);
-    HKEY result = sentinelHandle();
+    HKEY result = outputSentinel<HKEY>();
     EXPECT_EQ(os::RegOpenKeyExA(doomed.handle, "\\x", 0, KEY_READ, &result), ERROR_KEY_DELETED);
     EXPECT_EQ(os::RegCreateKeyExA(doomed.handle, "\\x", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                   &result, nullptr),

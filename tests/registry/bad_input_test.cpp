@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t sentinel = static_cast<int32_t>(0xdeadbeef);
 const BYTE data[] = "abc";
 const char* const root = TestKey::rootName;
 
@@ -24,10 +23,10 @@ using Statuses = std::vector<std::pair<const char*, RegStatus>>;
 Statuses statusesForPath(const std::string& path) {
     const char* p = path.c_str();
     ValueBuffer buffer;
-    ValueKind kind = sentinel;
+    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
     uint32_t count = 0;
     int32_t flag = 0;
-    int32_t exists = sentinel;
+    int32_t exists = SIGNED_OUTPUT_SENTINEL;
     Statuses statuses = {
         {"regCreateKey", regCreateKey(root, p, nullptr)},
         {"regKeyExists", regKeyExists(root, p, &exists, nullptr)},
@@ -42,7 +41,7 @@ Statuses statusesForPath(const std::string& path) {
         {"regDeleteKey", regDeleteKey(root, p, nullptr)},
     };
     EXPECT_TRUE(buffer.guardIntact());
-    EXPECT_NE(exists, sentinel);
+    EXPECT_NE(exists, SIGNED_OUTPUT_SENTINEL);
     return statuses;
 }
 
@@ -73,7 +72,7 @@ TEST_F(RegistryTest, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        int32_t exists = sentinel;
+        int32_t exists = SIGNED_OUTPUT_SENTINEL;
         ASSERT_EQ(regCreateKey(root, path.c_str(), nullptr), REG_STATUS_OK);
         EXPECT_EQ(regKeyExists(root, path.c_str(), &exists, nullptr), REG_STATUS_OK);
         EXPECT_EQ(exists, 1);
@@ -107,13 +106,13 @@ TEST_F(RegistryTest, AValueNameTooLongForTheRegistryIsRefused) {
         EXPECT_EQ(regSetExpandString(root, p, name.c_str(), "x", nullptr),
                   REG_STATUS_INDETERMINATE);
         ValueBuffer buffer;
-        ValueKind kind = sentinel;
+        ValueKind kind = SIGNED_OUTPUT_SENTINEL;
         uint32_t count = 0;
         int32_t flag = 0;
         EXPECT_EQ(regGetValueOfKind(root, p, name.c_str(), buffer.data(), &kind, &count, &flag,
                                     nullptr),
                   c.queried);
-        EXPECT_EQ(kind, sentinel);
+        EXPECT_EQ(kind, SIGNED_OUTPUT_SENTINEL);
         EXPECT_EQ(regGetValue(root, p, name.c_str(), buffer.data(), nullptr), c.queried);
         EXPECT_TRUE(buffer.guardIntact());
         EXPECT_NE(regDeleteValue(root, p, name.c_str(), nullptr), REG_STATUS_OK);
@@ -138,10 +137,10 @@ TEST_F(RegistryTest, AMachineNameNoComputerCanHaveGives30) {
     for (const std::string& machine : {std::string(1000, 'm'), std::string("caf\xe9\x80\xff"),
                                       std::string("\\\\"), std::string(" ")}) {
         SCOPED_TRACE("machine name of " + std::to_string(machine.size()) + " bytes");
-        int32_t exists = sentinel;
+        int32_t exists = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(regKeyExists(root, key.path().c_str(), &exists, machine.c_str()),
                   REG_STATUS_NODE_UNREACHABLE);
-        EXPECT_EQ(exists, sentinel);
+        EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
     }
 }
 
@@ -158,10 +157,10 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
         const char* m = machine.c_str();
         duzFaultReset();
         ValueBuffer buffer;
-        ValueKind kind = sentinel;
+        ValueKind kind = SIGNED_OUTPUT_SENTINEL;
         uint32_t count = 0;
         int32_t flag = 0;
-        int32_t exists = sentinel;
+        int32_t exists = SIGNED_OUTPUT_SENTINEL;
         char** names = nullptr;
         int32_t nameCount = 0;
         const Statuses statuses = {
@@ -186,17 +185,17 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
         expectAll(statuses, REG_STATUS_NODE_UNREACHABLE);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
         EXPECT_TRUE(buffer.untouched());
-        EXPECT_EQ(exists, sentinel);
+        EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
         EXPECT_EQ(names, nullptr);
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), other));
-        EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+        EXPECT_FALSE(keyExists(TestKey::root(), path));
+        EXPECT_FALSE(keyExists(TestKey::root(), other));
+        EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
     }
 }
 
 TEST_F(RegistryTest, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     ValueBuffer buffer;
-    int32_t exists = sentinel;
+    int32_t exists = SIGNED_OUTPUT_SENTINEL;
     EXPECT_EQ(regKeyExists(root, "", &exists, nullptr), REG_STATUS_OK);
     EXPECT_EQ(exists, 1);
     EXPECT_EQ(regKeyExists("", "", &exists, nullptr), REG_STATUS_INVALID_KEY);

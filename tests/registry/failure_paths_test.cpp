@@ -58,8 +58,6 @@ const MappingTable connection = {
     {1314, 30}, {unlistedCode, 30},
 };
 
-constexpr int32_t sentinel = static_cast<int32_t>(0xdeadbeef);
-
 // The keys a case works on, below its own test key.
 struct Keys {
     std::string empty;  // an existing key with nothing in it
@@ -69,11 +67,11 @@ struct Keys {
 
 // Every output any routine writes, preset to sentinels.
 struct Outputs {
-    int32_t exists = sentinel;
+    int32_t exists = SIGNED_OUTPUT_SENTINEL;
     ValueBuffer buffer;
-    ValueKind kind = sentinel;
-    uint32_t byteCount = static_cast<uint32_t>(sentinel);
-    int32_t expandable = sentinel;
+    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
+    uint32_t byteCount = OUTPUT_SENTINEL;
+    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
 };
 
 enum class Check {
@@ -189,10 +187,10 @@ void checkOutputs(Check check, LONG code, const Outputs& o) {
     const bool exists = check == Check::ExistsZero;
     const bool kindRead = check == Check::KindQueryFailed;
     const bool queried = kindRead || check == Check::ValueQueryFailed;
-    EXPECT_EQ(o.exists, exists ? 0 : sentinel);
-    EXPECT_EQ(o.kind, sentinel) << "the kind is written only on success";
-    EXPECT_EQ(o.byteCount, kindRead ? 0u : static_cast<uint32_t>(sentinel));
-    EXPECT_EQ(o.expandable, kindRead ? 0 : sentinel);
+    EXPECT_EQ(o.exists, exists ? 0 : SIGNED_OUTPUT_SENTINEL);
+    EXPECT_EQ(o.kind, SIGNED_OUTPUT_SENTINEL) << "the kind is written only on success";
+    EXPECT_EQ(o.byteCount, kindRead ? 0u : OUTPUT_SENTINEL);
+    EXPECT_EQ(o.expandable, kindRead ? 0 : SIGNED_OUTPUT_SENTINEL);
     EXPECT_TRUE(o.buffer.guardIntact());
     if (!queried) {
         EXPECT_TRUE(o.buffer.untouched());

@@ -97,7 +97,7 @@ TEST_P(KeyCreation, AnExistingKeyIsOpenedWithItsClassTextUnchanged) {
 TEST_F(RegistryTest, AFailedDescriptorDoesNotStopTheCreation) {
     duzFaultFail(DUZ_InitializeSecurityDescriptor, 1, ERROR_INVALID_PARAMETER, 0);
     EXPECT_EQ(regCreateKey(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
 }
 
 }  // namespace

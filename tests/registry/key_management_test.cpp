@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t sentinelFlag = static_cast<int32_t>(0xdeadbeef);
-
 using KeyManagement = RegistryMachineTest;
 DUZ_INSTANTIATE_MACHINE_CASES(KeyManagement);
 
@@ -40,9 +38,9 @@ TEST_P(KeyManagement, DeleteEmptyKeyDeletesOnlyAKeyWithoutSubkeysAndValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(regDeleteEmptyKey(TestKey::rootName, c.path.c_str(), machine()), c.status);
-        EXPECT_EQ(rawKeyExists(TestKey::root(), c.path), c.remains);
+        EXPECT_EQ(keyExists(TestKey::root(), c.path), c.remains);
     }
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), withSubKey + "\\child"));
+    EXPECT_TRUE(keyExists(TestKey::root(), withSubKey + "\\child"));
 }
 
 TEST_P(KeyManagement, DeleteEmptyKeyOpensWithFullAccessAndEnumeratesTheFirstEntries) {
@@ -82,18 +80,18 @@ TEST_P(KeyManagement, DeleteKeyDeletesALeafAndRefusesAKeyWithSubkeys) {
     duzFaultReset();
     EXPECT_EQ(regDeleteKey(TestKey::rootName, leaf.c_str(), machine()), REG_STATUS_OK);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegOpenKeyExA), 0) << "the deletion opens no key";
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), leaf));
+    EXPECT_FALSE(keyExists(TestKey::root(), leaf));
     EXPECT_EQ(regDeleteKey(TestKey::rootName, leaf.c_str(), machine()), REG_STATUS_KEY_NOT_FOUND);
     // Both Windows and Wine refuse a key with subkeys with ERROR_ACCESS_DENIED.
     EXPECT_EQ(regDeleteKey(TestKey::rootName, parent.c_str(), machine()),
               REG_STATUS_PERMISSION_DENIED);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), parent + "\\child"));
+    EXPECT_TRUE(keyExists(TestKey::root(), parent + "\\child"));
 }
 
 TEST_P(KeyManagement, CreateKeyCreatesEveryMissingKeyAndOpensAnExistingOne) {
     const std::string path = key.below("a\\b\\c");
     ASSERT_EQ(regCreateKey(TestKey::rootName, path.c_str(), machine()), REG_STATUS_OK);
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), path));
+    EXPECT_TRUE(keyExists(TestKey::root(), path));
     ASSERT_EQ(writeRawValue(TestKey::root(), path, "v", REG_SZ, textBytes("kept")),
               ERROR_SUCCESS);
     ASSERT_EQ(regCreateKey(TestKey::rootName, path.c_str(), machine()), REG_STATUS_OK);
@@ -115,7 +113,7 @@ TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
     duzFaultReset();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int32_t exists = sentinelFlag;
+        int32_t exists = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(regKeyExists(TestKey::rootName, c.path.c_str(), &exists, machine()),
                   REG_STATUS_OK);
         EXPECT_EQ(exists, c.exists);
@@ -125,12 +123,12 @@ TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
 }
 
 TEST_F(RegistryTest, KeyExistsLeavesItsFlagOnAnInvalidRootOrAnUnreachableMachine) {
-    int32_t exists = sentinelFlag;
+    int32_t exists = SIGNED_OUTPUT_SENTINEL;
     EXPECT_EQ(regKeyExists("HKLM", key.path().c_str(), &exists, nullptr), REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(exists, sentinelFlag);
+    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
     EXPECT_EQ(regKeyExists(TestKey::rootName, key.path().c_str(), &exists, unreachableMachine),
               REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_EQ(exists, sentinelFlag);
+    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
 }
 
 TEST_F(RegistryTest, KeyRoutinesGive60And30BeforeTouchingTheRegistry) {
@@ -144,8 +142,8 @@ TEST_F(RegistryTest, KeyRoutinesGive60And30BeforeTouchingTheRegistry) {
         EXPECT_EQ(regDeleteKey(rootName, path.c_str(), machine), expected);
         EXPECT_EQ(regCreateKey(rootName, key.below("new").c_str(), machine), expected);
     }
-    EXPECT_TRUE(rawKeyExists(TestKey::root(), path));
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.below("new")));
+    EXPECT_TRUE(keyExists(TestKey::root(), path));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("new")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fault_record.h"
 #include "registry_lib.h"
+#include "sentinels.h"
 #include "test_key.h"
 #include "tree_fixture.h"
 
@@ -36,7 +37,7 @@ TEST(NameListNames, SubKeyNamesTakeZeroFilledBlocksOf1025Bytes) {
             ASSERT_EQ(list[i][at], '\0') << "at byte " << at;
     }
     regFreeNameList(list, count);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
     removeLevels(key.path(), {names[0]});
 }
 
@@ -64,7 +65,7 @@ TEST(NameListNames, ValueNamesTakeTheirLengthPlusOne) {
     }
     EXPECT_TRUE(sawDefault) << "the default value is listed as the empty name";
     regFreeNameList(list, count);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
@@ -74,14 +75,13 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
         setString(key.path(), "short", "s");
         setString(key.path(), std::string(length, 'n'), "too long");
         duzFaultReset();
-        char** list = reinterpret_cast<char**>(uintptr_t{0xdeadbeef});
-        int32_t count = static_cast<int32_t>(0xdeadbeefu);
+        char** list = outputSentinel<char**>();
+        int32_t count = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(regListValueNames(TestKey::rootName, key.path().c_str(), &list, &count, nullptr),
                   29);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(count, 0);
-        EXPECT_EQ(duzFaultOpenHandles(), 0);
-        EXPECT_EQ(duzFaultOpenAllocations(), 0);
+        EXPECT_NOTHING_HELD();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "fault_record.h"
 #include "machine_name.h"
 #include "registry_lib.h"
+#include "sentinels.h"
 #include "test_key.h"
 #include "tree_fixture.h"
 
@@ -16,8 +17,6 @@ using namespace tree_fixture;
 
 namespace {
 
-char** const NAMES_SENTINEL = reinterpret_cast<char**>(uintptr_t{0xdeadbeef});
-const int32_t COUNT_SENTINEL = static_cast<int32_t>(0xdeadbeefu);
 
 typedef RegStatus (*ListRoutine)(const char*, const char*, char***, int32_t*, const char*);
 
@@ -52,21 +51,21 @@ TEST(NameListOutcomes, UnknownRootAndFailedConnectionLeaveTheOutputsAlone) {
         SCOPED_TRACE(listing.label);
         TestKey key;
         createKey(key.path());
-        char** names = NAMES_SENTINEL;
-        int32_t count = COUNT_SENTINEL;
+        char** names = outputSentinel<char**>();
+        int32_t count = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(listing.list("HKLM", key.path().c_str(), &names, &count, nullptr), 60);
-        EXPECT_EQ(names, NAMES_SENTINEL);
-        EXPECT_EQ(count, COUNT_SENTINEL);
+        EXPECT_EQ(names, outputSentinel<char**>());
+        EXPECT_EQ(count, SIGNED_OUTPUT_SENTINEL);
 
         duzFaultReset();
         duzFaultFail(DUZ_RegConnectRegistryA, 1, ERROR_BAD_NETPATH, 0);
         EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, "nowhere"),
                   30);
-        EXPECT_EQ(names, NAMES_SENTINEL);
-        EXPECT_EQ(count, COUNT_SENTINEL);
+        EXPECT_EQ(names, outputSentinel<char**>());
+        EXPECT_EQ(count, SIGNED_OUTPUT_SENTINEL);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegOpenKeyExA), 0);
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -88,15 +87,15 @@ TEST(NameListOutcomes, FailedOpenGivesTheEmptyList) {
             if (c.injected != 0) createKey(key.path());
             duzFaultReset();
             if (c.injected != 0) duzFaultFail(DUZ_RegOpenKeyExA, 1, c.injected, 0);
-            char** names = NAMES_SENTINEL;
-            int32_t count = COUNT_SENTINEL;
+            char** names = outputSentinel<char**>();
+            int32_t count = SIGNED_OUTPUT_SENTINEL;
             EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, nullptr),
                       c.expected);
             EXPECT_EQ(names, nullptr);
             EXPECT_EQ(count, 0);
             EXPECT_EQ(duzFaultCallCount(listing.enumerate), 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -107,13 +106,13 @@ TEST(NameListOutcomes, EmptyKeyGivesTheEmptyList) {
         TestKey key;
         createKey(key.path());
         duzFaultReset();
-        char** names = NAMES_SENTINEL;
-        int32_t count = COUNT_SENTINEL;
+        char** names = outputSentinel<char**>();
+        int32_t count = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, nullptr), 0);
         EXPECT_EQ(names, nullptr);
         EXPECT_EQ(count, 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_malloc), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -144,8 +143,8 @@ TEST(NameListOutcomes, EachEnumerationOutcome) {
             ASSERT_EQ(expected.size(), 3u);
             duzFaultReset();
             duzFaultFail(listing.enumerate, c.nth, c.code, 0);
-            char** names = NAMES_SENTINEL;
-            int32_t count = COUNT_SENTINEL;
+            char** names = outputSentinel<char**>();
+            int32_t count = SIGNED_OUTPUT_SENTINEL;
             EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, nullptr),
                       c.expected);
             ASSERT_EQ(count, c.count);
@@ -164,7 +163,7 @@ TEST(NameListOutcomes, EachEnumerationOutcome) {
             EXPECT_EQ(duzFaultOpenHandles(), 0);
             regFreeNameList(names, count);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -178,14 +177,14 @@ TEST(NameListOutcomes, FailedAllocationGivesTheEmptyListWithNothingHeld) {
             threeEntries(listing, key);
             duzFaultReset();
             duzFaultFail(DUZ_malloc, nth, 0, 0);
-            char** names = NAMES_SENTINEL;
-            int32_t count = COUNT_SENTINEL;
+            char** names = outputSentinel<char**>();
+            int32_t count = SIGNED_OUTPUT_SENTINEL;
             EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, nullptr),
                       29);
             EXPECT_EQ(names, nullptr);
             EXPECT_EQ(count, 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
         }
     }
 }
@@ -196,8 +195,8 @@ TEST(NameListOutcomes, SuccessListsEveryNameInIndexOrder) {
         TestKey key;
         const std::vector<std::string> expected = threeEntries(listing, key);
         duzFaultReset();
-        char** names = NAMES_SENTINEL;
-        int32_t count = COUNT_SENTINEL;
+        char** names = outputSentinel<char**>();
+        int32_t count = SIGNED_OUTPUT_SENTINEL;
         EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, nullptr), 0);
         ASSERT_EQ(count, 3);
         for (int32_t i = 0; i < count; ++i)
@@ -205,7 +204,7 @@ TEST(NameListOutcomes, SuccessListsEveryNameInIndexOrder) {
         EXPECT_EQ(duzFaultOpenHandles(), 0);
         EXPECT_EQ(duzFaultOpenAllocations(), 4);
         regFreeNameList(names, count);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -225,7 +224,7 @@ TEST(NameListOutcomes, RemoteListingClosesItsConnection) {
         EXPECT_EQ(std::string(names[2]), expected[2]);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 1);
         regFreeNameList(names, count);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -240,7 +239,7 @@ TEST(NameListOutcomes, FreeingAnEmptyListFreesNothing) {
     EXPECT_EQ(duzFaultCallCount(DUZ_free), 0);
     regFreeNameList(list, 1);
     EXPECT_EQ(duzFaultCallCount(DUZ_free), 2);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 
 namespace {
 
-const HKEY sentinelKey = reinterpret_cast<HKEY>(static_cast<uintptr_t>(0xdeadbeef));
-
 struct RootCase {
     const char* name;
     HKEY handle;
@@ -28,7 +26,7 @@ const RootCase rootsInAnyCase[] = {
 TEST_F(RegistryTest, RootNamesInAnyLetterCaseGiveTheirPredefinedKey) {
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
-        HKEY root = sentinelKey;
+        HKEY root = outputSentinel<HKEY>();
         EXPECT_EQ(regResolveRoot(c.name, &root, nullptr), REG_STATUS_OK);
         EXPECT_EQ(root, c.handle);
     }
@@ -52,9 +50,9 @@ TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
     for (const std::string& name : names) {
         SCOPED_TRACE("root name \"" + name.substr(0, 40) + "\"");
         for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
-            HKEY root = sentinelKey;
+            HKEY root = outputSentinel<HKEY>();
             EXPECT_EQ(regResolveRoot(name.c_str(), &root, machine), REG_STATUS_INVALID_KEY);
-            EXPECT_EQ(root, sentinelKey);
+            EXPECT_EQ(root, outputSentinel<HKEY>());
         }
     }
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
@@ -65,9 +63,9 @@ TEST_F(RegistryTest, ThisMachinesNameConnectsForEveryRoot) {
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
         duzFaultReset();
-        HKEY root = sentinelKey;
+        HKEY root = outputSentinel<HKEY>();
         ASSERT_EQ(regResolveRoot(c.name, &root, machine.c_str()), REG_STATUS_OK);
-        EXPECT_NE(root, sentinelKey);
+        EXPECT_NE(root, outputSentinel<HKEY>());
         const auto connects = duzFaultCallsOf(DUZ_RegConnectRegistryA);
         ASSERT_EQ(connects.size(), 1u);
         EXPECT_EQ(connects[0].text, machine);
@@ -77,7 +75,7 @@ TEST_F(RegistryTest, ThisMachinesNameConnectsForEveryRoot) {
 }
 
 TEST_F(RegistryTest, AnEmptyMachineNameIsHandedToTheConnectionUnchanged) {
-    HKEY root = sentinelKey;
+    HKEY root = outputSentinel<HKEY>();
     ASSERT_EQ(regResolveRoot("HKEY_CURRENT_USER", &root, ""), REG_STATUS_OK);
     const auto connects = duzFaultCallsOf(DUZ_RegConnectRegistryA);
     ASSERT_EQ(connects.size(), 1u);
@@ -89,7 +87,7 @@ TEST_F(RegistryTest, AnEmptyMachineNameIsHandedToTheConnectionUnchanged) {
 TEST_F(RegistryTest, AMachineThatCannotBeReachedGives30WithNothingHeld) {
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
-        HKEY root = sentinelKey;
+        HKEY root = outputSentinel<HKEY>();
         EXPECT_EQ(regResolveRoot(c.name, &root, unreachableMachine), REG_STATUS_NODE_UNREACHABLE);
     }
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCloseKey), 0);
@@ -101,7 +99,7 @@ TEST_F(RegistryTest, EveryRefusedConnectionGives30WhateverItsReason) {
         SCOPED_TRACE("connection refused with " + std::to_string(code));
         duzFaultReset();
         duzFaultFail(DUZ_RegConnectRegistryA, 1, code, 0);
-        HKEY root = sentinelKey;
+        HKEY root = outputSentinel<HKEY>();
         EXPECT_EQ(regResolveRoot("HKEY_LOCAL_MACHINE", &root, machine.c_str()),
                   REG_STATUS_NODE_UNREACHABLE);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCloseKey), 0);
@@ -151,9 +149,9 @@ TEST_F(RegistryTest, TheClosingRuleClosesOnlyWhatIsSet) {
 TEST_F(RegistryTest, TheSecurityAttributesHoldAnInheritableDescriptorOfRevisionOne) {
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES attributes;
-    attributes.nLength = 0xdeadbeef;
+    attributes.nLength = OUTPUT_SENTINEL;
     attributes.lpSecurityDescriptor = nullptr;
-    attributes.bInheritHandle = static_cast<BOOL>(0xdeadbeef);
+    attributes.bInheritHandle = static_cast<BOOL>(OUTPUT_SENTINEL);
     EXPECT_NE(regInitSecurityAttributes(&attributes, &descriptor), FALSE);
     EXPECT_EQ(attributes.nLength, 24u);
     EXPECT_EQ(attributes.lpSecurityDescriptor, &descriptor);

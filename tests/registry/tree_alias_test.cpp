@@ -135,11 +135,11 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         std::vector<std::string> linkedBefore;
         if (c.sourceRoot == hklm) linkedBefore = subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses);
         duzFaultReset();
-        EXPECT_EQ(run(c, machine()), 29);
+        EXPECT_EQ(run(c, machine()), REG_STATUS_INDETERMINATE);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!c.mustNotExistPath.empty()) {
             EXPECT_FALSE(rawExists(c.mustNotExistRoot, c.mustNotExistPath));
         }
@@ -159,17 +159,17 @@ TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
     const std::string userX = userSid + "\\" + x;
     EXPECT_EQ(regCopyTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                           (x + "\\copy").c_str(), machine()),
-              0);
-    expectNothingHeld();
+              REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(x + "\\copy")), describe(readTree(x + "\\src")));
     // The source's name begins like the destination's: apart all the same.
     EXPECT_EQ(regReplaceTree("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_USERS",
                              (userX + "\\srcdst").c_str(), machine()),
-              0);
+              REG_STATUS_OK);
     EXPECT_EQ(regReplaceTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                              (x + "\\dst").c_str(), machine()),
-              0);
-    expectNothingHeld();
+              REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(x + "\\dst")), describe(readTree(x + "\\src")));
     EXPECT_EQ(describe(readTree(x + "\\srcdst")), describe(readTree(x + "\\src")));
 }
@@ -206,12 +206,12 @@ TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
             const auto run = routine == COPY ? regCopyTree : regReplaceTree;
             EXPECT_EQ(run("HKEY_CURRENT_USER", (x + "\\src").c_str(), "HKEY_CURRENT_USER",
                           (x + "\\dst").c_str(), nullptr),
-                      29);
+                      REG_STATUS_INDETERMINATE);
             EXPECT_GE(duzFaultCallCount(f.call), f.nth);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
             duzFaultReset();
-            expectNothingHeld();
+            EXPECT_NOTHING_HELD();
             EXPECT_EQ(describe(readTree(key.path())), describe(before));
         }
     }
@@ -235,7 +235,7 @@ TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide
                           (x + "\\src\\in").c_str(), machine.c_str()),
               REG_STATUS_INDETERMINATE);
     duzFaultReset();
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_TRUE(keyExists(x + "\\dst"));
     EXPECT_FALSE(keyExists(x + "\\src\\in"));
 }

@@ -44,8 +44,7 @@ TEST(TreeConcurrentChange, RoutinesOverAChangingTreeHoldNothingAfterwards) {
     }
     done = true;
     changer.join();
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
     // What the other thread never touched was copied every time.
     EXPECT_EQ(describe(readTree(key.below("copy\\a"))), describe(readTree(key.below("src\\a"))));
 }

@@ -52,9 +52,9 @@ TEST(TreeCopyNesting, DestinationBelowTheSourceIsRefusedBeforeAnyCall) {
         duzFaultReset();
         EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
                               p.destPath.c_str(), nullptr),
-                  29);
+                  REG_STATUS_INDETERMINATE);
         EXPECT_TRUE(duzFaultCalls().empty()) << duzFaultCalls().size() << " os calls";
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
     EXPECT_TRUE(readTree(key.path()) == before);
 }
@@ -75,8 +75,8 @@ TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
         duzFaultReset();
         EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
                               p.destPath.c_str(), nullptr),
-                  0);
-        expectNothingHeld();
+                  REG_STATUS_OK);
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.path())), describe(before));
     }
 }
@@ -91,8 +91,8 @@ TEST(TreeCopyNesting, SourceBelowTheDestinationIsCopied) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A\\B").c_str(), TestKey::rootName,
                           key.below("A").c_str(), nullptr),
-              0);
-    expectNothingHeld();
+              REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     const std::vector<Key> tree = readTree(key.below("A"));
     EXPECT_EQ(describe(tree), "[]\n"
                               "  \"bytes\" type 3, 3 bytes: 01 00 02\n"
@@ -114,8 +114,8 @@ TEST(TreeCopyNesting, SiblingWhoseNameStartsLikeTheSourceIsNotInside) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A").c_str(), TestKey::rootName,
                           key.below("AB").c_str(), nullptr),
-              0);
-    expectNothingHeld();
+              REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("AB"))), describe(readTree(key.below("A"))));
 }
 

@@ -10,6 +10,8 @@
 #include "test_key.h"
 #include "tree_fixture.h"
 
+using namespace std::string_view_literals;
+
 using namespace tree_fixture;
 
 namespace {
@@ -32,13 +34,13 @@ void expectSameTree(const std::string& source, const std::string& dest) {
 std::vector<Value> everyKindOfValue() {
     std::vector<Value> values = {
         {"none", REG_NONE, {0x00, 0xff, 0x10}},
-        {"sz", REG_SZ, bytesOf(std::string("text\0", 5))},
-        {"expand", REG_EXPAND_SZ, bytesOf(std::string("%SystemRoot%\\x\0", 15))},
+        {"sz", REG_SZ, bytesOf("text\0"sv)},
+        {"expand", REG_EXPAND_SZ, bytesOf("%SystemRoot%\\x\0"sv)},
         {"binary", REG_BINARY, {0x01, 0x00, 0x02}},
         {"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
         {"big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}},
         {"link", REG_LINK, {'L', 0, 'i', 0, 'n', 0, 'k', 0}},
-        {"multi", REG_MULTI_SZ, bytesOf(std::string("one\0two\0\0", 9))},
+        {"multi", REG_MULTI_SZ, bytesOf("one\0two\0\0"sv)},
         {"resource list", REG_RESOURCE_LIST, {0x01, 0x00, 0x00, 0x00, 0x07}},
         {"full resource", REG_FULL_RESOURCE_DESCRIPTOR, {0x00, 0x09, 0x00}},
         {"requirements", REG_RESOURCE_REQUIREMENTS_LIST, {0x0a, 0x00, 0x0b, 0x00}},
@@ -63,8 +65,8 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
         for (const Value& v : values) setValue(key.below(path), v.name, v.type, v.bytes);
     createKey(key.below("src\\level1\\empty key"));
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     // And the copy holds exactly what was written, not merely what the source reads back as.
     const std::vector<Key> copied = readTree(key.below("dst"));
@@ -88,7 +90,7 @@ TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
     setValue(key.below("src"), "binary", REG_BINARY, {0x01, 0x00, 0x02});
     setValue(key.below("src"), "big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     const std::vector<OsCallRecord> writes = duzFaultCallsOf(DUZ_RegSetValueExA);
     ASSERT_EQ(writes.size(), 2u);
     for (const OsCallRecord& w : writes) {
@@ -109,8 +111,8 @@ TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     }
     setString(key.below("src\\a"), "mid", "m");
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     EXPECT_EQ(readTree(key.below("dst")).size(), 10u);
 }
@@ -123,15 +125,15 @@ TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
     ASSERT_GT(joinPath(key.below("dst"), levels).size(), 1023u);
     duzFaultReset();
     const RegStatus status = copy(key, "src", "dst");
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     if (reachable) {
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, REG_STATUS_OK);
         expectSameTree(key.below("src"), key.below("dst"));
     } else {
         // Wine's ANSI registry functions, and the Linux stand-in after them, answer
         // ERROR_MORE_DATA for a path of more than 260 characters (Windows takes longer ones):
         // the first level out of reach cannot be listed, which ends the copy.
-        EXPECT_EQ(status, 29);
+        EXPECT_EQ(status, REG_STATUS_INDETERMINATE);
         removeLevels(key.below("src"), levels);
         removeLevels(key.below("dst"), levels);
     }
@@ -142,9 +144,9 @@ TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     setString(key.below("src\\child"), "v", "1");
     duzFaultReset();
     const std::string machine = localMachineName();
-    EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), 0);
+    EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_OK);
     EXPECT_GT(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
 }
 
@@ -152,20 +154,20 @@ TEST(TreeCopy, MissingSourceCreatesNothing) {
     TestKey key;
     createKey(key.path());
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 22);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_FALSE(keyExists(key.below("dst")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
     TestKey key;
     createKey(key.below("src"));
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst\\deeper"), 0);
+    EXPECT_EQ(copy(key, "src", "dst\\deeper"), REG_STATUS_OK);
     EXPECT_TRUE(keyExists(key.below("dst\\deeper")));
     EXPECT_TRUE(readTree(key.below("dst\\deeper")).front().values.empty());
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
@@ -175,9 +177,9 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"refused", ERROR_ACCESS_DENIED, 27},
-        {"path not found", ERROR_FILE_NOT_FOUND, 29},
-        {"privilege not held", ERROR_PRIVILEGE_NOT_HELD, 29},
+        {"refused", ERROR_ACCESS_DENIED, REG_STATUS_PERMISSION_DENIED},
+        {"path not found", ERROR_FILE_NOT_FOUND, REG_STATUS_INDETERMINATE},
+        {"privilege not held", ERROR_PRIVILEGE_NOT_HELD, REG_STATUS_INDETERMINATE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -189,7 +191,7 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 1);
         EXPECT_FALSE(keyExists(key.below("dst")));
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -199,9 +201,9 @@ TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("src").c_str(), "HKCU",
                           key.below("dst").c_str(), nullptr),
-              60);
+              REG_STATUS_INVALID_KEY);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 // Each value fitting the value buffer is read with one query.
@@ -214,11 +216,14 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"second value's read refused", DUZ_RegQueryValueExA, 2, ERROR_ACCESS_DENIED, 27},
+        {"second value's read refused", DUZ_RegQueryValueExA, 2, ERROR_ACCESS_DENIED,
+         REG_STATUS_PERMISSION_DENIED},
         {"second value vanished before its read", DUZ_RegQueryValueExA, 2, ERROR_FILE_NOT_FOUND,
-         22},
-        {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 27},
-        {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION, 54},
+         REG_STATUS_KEY_NOT_FOUND},
+        {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED,
+         REG_STATUS_PERMISSION_DENIED},
+        {"second value's write locked", DUZ_RegSetValueExA, 2, ERROR_LOCK_VIOLATION,
+         REG_STATUS_LOCKING_VIOLATION},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -229,7 +234,7 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         duzFaultReset();
         duzFaultFail(c.call, c.nth, c.code, 0);
         EXPECT_EQ(copy(key, "src", "dst"), c.expected);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), c.call == DUZ_RegSetValueExA ? 2 : 1);
         EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{order.front()});
         EXPECT_FALSE(keyExists(key.below("dst\\child")));
@@ -257,8 +262,8 @@ TEST(TreeCopy, AValueLargerThanTheValueBufferIsReadAgainAtItsSize) {
         for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 7 % 253);
         setValue(key.below("src"), "v", REG_BINARY, data);
         duzFaultReset();
-        EXPECT_EQ(copy(key, "src", "dst"), 0);
-        expectNothingHeld();
+        EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+        EXPECT_NOTHING_HELD();
         std::vector<DWORD> blockSizes;
         for (const OsCallRecord& q : duzFaultCallsOf(DUZ_RegQueryValueExA)) {
             EXPECT_EQ(q.text, "v");
@@ -280,8 +285,8 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     duzFaultReset();
     // The read at the size the first query told finds the value larger again.
     duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     const std::vector<OsCallRecord> queries = duzFaultCallsOf(DUZ_RegQueryValueExA);
     ASSERT_EQ(queries.size(), 3u);
     EXPECT_EQ(queries[0].count, REG_VALUE_BUFFER_SIZE);
@@ -305,10 +310,10 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     setString(key.below("src\\x"), "e", "");
     createKey(key.below("src\\y"));
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     int made[DUZ_OS_CALL_COUNT];
     for (int call = 0; call < DUZ_OS_CALL_COUNT; ++call) made[call] = duzFaultCallCount(call);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     // 3 keys (values 2, 3, 0; subkeys 2, 0, 0), 5 values.
     struct Count {
@@ -343,8 +348,8 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
     duzFaultFail(DUZ_RegCreateKeyExA, 4, ERROR_ACCESS_DENIED, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 27);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
     expectSameTree(key.below("src\\a"), key.below("dst\\a"));
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 4);
@@ -357,8 +362,8 @@ TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     duzFaultReset();
     // Enumerations 1-5 list the top's subkeys; the 6th, the first of "a", is refused.
     duzFaultFail(DUZ_RegEnumKeyA, 6, ERROR_ACCESS_DENIED, 0);
-    EXPECT_EQ(copy(key, "src", "dst"), 27);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
 }
 
@@ -375,13 +380,13 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
         const RegStatus status = copy(key, "src", "dst");
         const bool failed = duzFaultCallCount(DUZ_malloc) >= nth;
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!failed) {
-            EXPECT_EQ(status, 0);
+            EXPECT_EQ(status, REG_STATUS_OK);
             expectSameTree(key.below("src"), key.below("dst"));
             break;
         }
-        EXPECT_EQ(status, 29);
+        EXPECT_EQ(status, REG_STATUS_INDETERMINATE);
     }
 }
 
@@ -398,8 +403,8 @@ TEST(TreeCopy, AStringStoredWithoutItsTerminatorStaysThatLong) {
     ASSERT_EQ(os::RegSetValueExA(source, "s", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), 3), 0);
     os::RegCloseKey(source);
     duzFaultReset();
-    EXPECT_EQ(copy(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     const std::vector<Key> copied = readTree(key.below("dst"));
     ASSERT_EQ(copied.size(), 1u);
     ASSERT_EQ(copied.front().values.size(), 1u);

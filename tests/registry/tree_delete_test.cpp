@@ -33,16 +33,18 @@ void buildDeepTree(const TestKey& key) {
 TEST(TreeDelete, MissingKeyDeletesNothing) {
     TestKey key;
     duzFaultReset();
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), 22);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr),
+              REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, UnknownRootDeletesNothing) {
     TestKey key;
     createKey(key.path());
     duzFaultReset();
-    EXPECT_EQ(regDeleteTree("HKEY_CURRENT_CONFIG", key.path().c_str(), nullptr), 60);
+    EXPECT_EQ(regDeleteTree("HKEY_CURRENT_CONFIG", key.path().c_str(), nullptr),
+              REG_STATUS_INVALID_KEY);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
     EXPECT_TRUE(keyExists(key.path()));
 }
@@ -51,7 +53,7 @@ TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
     TestKey key;
     buildDeepTree(key);
     duzFaultReset();
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), 0);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
     EXPECT_FALSE(keyExists(key.path()));
     const std::vector<std::string> order = deletedPaths();
     ASSERT_EQ(order.size(), 11u);
@@ -63,7 +65,7 @@ TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
                 << order[j] << " deleted after " << order[i];
     for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA))
         EXPECT_EQ(r.key, TestKey::root()) << "each deletion names its key from the root";
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, RemoteDeletionConnectsForEveryStepAndClosesEachConnection) {
@@ -71,11 +73,11 @@ TEST(TreeDelete, RemoteDeletionConnectsForEveryStepAndClosesEachConnection) {
     buildDeepTree(key);
     duzFaultReset();
     const std::string machine = localMachineName();
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), machine.c_str()), 0);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), machine.c_str()), REG_STATUS_OK);
     EXPECT_FALSE(keyExists(key.path()));
     // One listing and one deletion for each of the 11 keys.
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 22);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, UnreachableMachineDeletesNothing) {
@@ -83,10 +85,11 @@ TEST(TreeDelete, UnreachableMachineDeletesNothing) {
     createKey(key.below("child"));
     duzFaultReset();
     duzFaultFail(DUZ_RegConnectRegistryA, 1, ERROR_BAD_NETPATH, 1);
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), "nowhere"), 30);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), "nowhere"),
+              REG_STATUS_NODE_UNREACHABLE);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
     EXPECT_TRUE(keyExists(key.below("child")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
@@ -96,8 +99,9 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"parent refused by the registry", 0, 27},
-        {"parent refused for lack of privilege", ERROR_PRIVILEGE_NOT_HELD, 29},
+        {"parent refused by the registry", 0, REG_STATUS_PERMISSION_DENIED},
+        {"parent refused for lack of privilege", ERROR_PRIVILEGE_NOT_HELD,
+         REG_STATUS_INDETERMINATE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -112,7 +116,7 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
         EXPECT_FALSE(keyExists(key.below("a")));
         EXPECT_TRUE(keyExists(key.below("b")));
         EXPECT_TRUE(keyExists(key.below("c")));
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
     }
 }
 
@@ -124,11 +128,12 @@ TEST(TreeDelete, AChildThatCannotBeListedIsKeptAndItsParentSubmitted) {
     // Open 1 lists the top, open 2 lists "a".
     duzFaultFail(DUZ_RegOpenKeyExA, 2, ERROR_ACCESS_DENIED, 0);
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_WRITE_PROTECT, 0);
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), 21);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr),
+              REG_STATUS_WRITE_ERROR);
     EXPECT_EQ(deletedPaths(), std::vector<std::string>{key.path()});
     EXPECT_TRUE(keyExists(key.below("a\\deeper")));
     EXPECT_TRUE(keyExists(key.below("b")));
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
@@ -140,9 +145,9 @@ TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
     const bool reachable = keyExists(deepest);
     duzFaultReset();
     const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     if (reachable) {
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(status, REG_STATUS_OK);
         EXPECT_FALSE(keyExists(key.path()));
         ASSERT_FALSE(deletedPaths().empty());
         EXPECT_EQ(deletedPaths().front(), deepest);
@@ -151,7 +156,7 @@ TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
         // in a buffer of 260 characters and answer ERROR_MORE_DATA beyond it (Windows takes
         // longer paths), so the levels below that cannot be listed, and their parents, still
         // holding them, are refused.
-        EXPECT_EQ(status, 27);
+        EXPECT_EQ(status, REG_STATUS_PERMISSION_DENIED);
         EXPECT_TRUE(keyExists(key.path()));
         removeLevels(key.path(), levels);
     }
@@ -170,15 +175,16 @@ TEST(TreeDelete, EveryFailedAllocationEndsWithNothingHeld) {
         const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);
         const bool failed = duzFaultCallCount(DUZ_malloc) >= nth;
         duzFaultReset();
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         if (!failed) {
-            EXPECT_EQ(status, 0);
+            EXPECT_EQ(status, REG_STATUS_OK);
             EXPECT_FALSE(keyExists(key.path()));
             break;
         }
         // The level that ran out ends with 29; above it the parent, still holding a subkey,
         // is refused by the registry.
-        EXPECT_TRUE(status == 29 || status == 27) << "status " << status;
+        EXPECT_TRUE(status == REG_STATUS_INDETERMINATE || status == REG_STATUS_PERMISSION_DENIED)
+            << "status " << status;
         EXPECT_TRUE(keyExists(key.path()));
     }
 }

@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "fault_layer.h"
 #include "test_key.h"
 
 namespace tree_fixture {
-
-void expectNothingHeld() {
-    EXPECT_EQ(duzFaultOpenHandles(), 0);
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
-}
 
 namespace {
 
@@ -59,43 +53,6 @@ void readKey(const std::string& top, const std::string& relative, std::vector<Ke
 }
 
 }  // namespace
-
-void createKey(const std::string& path) {
-    HKEY key = nullptr;
-    char keyClass[] = "";
-    ASSERT_EQ(os::RegCreateKeyExA(TestKey::root(), path.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
-              ERROR_SUCCESS)
-        << "creating " << path;
-    os::RegCloseKey(key);
-}
-
-void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes) {
-    createKey(path);
-    HKEY key = nullptr;
-    ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, KEY_ALL_ACCESS, &key),
-              ERROR_SUCCESS);
-    EXPECT_EQ(os::RegSetValueExA(key, name.c_str(), 0, type, bytes.data(),
-                                 static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS)
-        << "writing " << name << " in " << path;
-    os::RegCloseKey(key);
-}
-
-void setString(const std::string& path, const std::string& name, const std::string& text) {
-    std::vector<BYTE> bytes = bytesOf(text);
-    bytes.push_back(0);
-    setValue(path, name, REG_SZ, bytes);
-}
-
-bool keyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    os::RegCloseKey(key);
-    return true;
-}
 
 void createLevels(const std::string& top, const std::vector<std::string>& names) {
     createKey(top);
@@ -197,7 +154,5 @@ std::string describe(const std::vector<Key>& tree) {
     }
     return text;
 }
-
-std::vector<BYTE> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 }  // namespace tree_fixture

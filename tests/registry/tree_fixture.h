@@ -1,12 +1,14 @@
-// Building and reading key trees for the tests of the tree routines and the name lists. Every
-// call goes through the os layer directly, under TestKey's root, so the tests never rely on
-// the routines they check.
+// Building and reading key trees for the tests of the tree routines and the name lists, beside
+// the registry test helper (raw_registry.h). Every call goes through the os layer directly,
+// under TestKey's root, so the tests never rely on the routines they check.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "nothing_held.h"
 #include "os.h"
+#include "raw_registry.h"
 
 namespace tree_fixture {
 
@@ -22,16 +24,6 @@ struct Key {
     std::vector<Value> values;
     bool operator==(const Key&) const = default;
 };
-
-// Creates the key and every missing key on its path.
-// No registry handle open and no heap block from the os layer left unfreed.
-void expectNothingHeld();
-
-void createKey(const std::string& path);
-void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes);
-void setString(const std::string& path, const std::string& name, const std::string& text);
-bool keyExists(const std::string& path);
 
 // Creates top\names[0]\names[1]\..., each key relative to the one above it, so that no call is
 // handed more than one name; removes them again the same way, deepest first, as far as they
@@ -51,7 +43,5 @@ std::vector<Key> readTree(const std::string& path);
 // The tree as text: each value's type and size, and its bytes in hex when they are few, so a
 // failed comparison shows where two trees differ.
 std::string describe(const std::vector<Key>& tree);
-
-std::vector<BYTE> bytesOf(const std::string& text);
 
 }  // namespace tree_fixture

@@ -30,8 +30,8 @@ TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
     TestKey key;
     buildSourceAndDestination(key);
     duzFaultReset();
-    EXPECT_EQ(replace(key, "src", "dst"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(readTree(key.below("src"))));
     EXPECT_FALSE(keyExists(key.below("dst\\old")));
 }
@@ -40,8 +40,8 @@ TEST(TreeReplace, MissingDestinationIsCopied) {
     TestKey key;
     buildSourceAndDestination(key);
     duzFaultReset();
-    EXPECT_EQ(replace(key, "src", "new\\deeper"), 0);
-    expectNothingHeld();
+    EXPECT_EQ(replace(key, "src", "new\\deeper"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("new\\deeper"))), describe(readTree(key.below("src"))));
 }
 
@@ -50,10 +50,10 @@ TEST(TreeReplace, MissingSourceLeavesTheDestinationIntact) {
     buildSourceAndDestination(key);
     const std::vector<Key> before = readTree(key.below("dst"));
     duzFaultReset();
-    EXPECT_EQ(replace(key, "missing", "dst"), 22);
+    EXPECT_EQ(replace(key, "missing", "dst"), REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
 }
 
@@ -65,8 +65,8 @@ TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"unknown source root", "HKEY_CURRENT_CONFIG", 0, 60},
-        {"source refused", TestKey::rootName, ERROR_ACCESS_DENIED, 27},
+        {"unknown source root", "HKEY_CURRENT_CONFIG", 0, REG_STATUS_INVALID_KEY},
+        {"source refused", TestKey::rootName, ERROR_ACCESS_DENIED, REG_STATUS_PERMISSION_DENIED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -79,7 +79,7 @@ TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
                                  key.below("dst").c_str(), nullptr),
                   c.expected);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-        expectNothingHeld();
+        EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
     }
 }
@@ -103,7 +103,7 @@ TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
         duzFaultReset();
         EXPECT_EQ(regReplaceTree(TestKey::rootName, c.source.c_str(), "hkey_current_user",
                                  c.dest.c_str(), nullptr),
-                  29);
+                  REG_STATUS_INDETERMINATE);
         EXPECT_TRUE(duzFaultCalls().empty()) << duzFaultCalls().size() << " os calls";
     }
     EXPECT_EQ(describe(readTree(key.path())), describe(before));
@@ -116,9 +116,9 @@ TEST(TreeReplace, DestinationThatCannotBeDeletedGetsNoCopy) {
     const std::vector<Key> before = readTree(key.below("dst"));
     duzFaultReset();
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_ACCESS_DENIED, 0);
-    EXPECT_EQ(replace(key, "src", "dst"), 27);
+    EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
 }
 
@@ -128,10 +128,10 @@ TEST(TreeReplace, UnknownDestinationRootCopiesNothing) {
     duzFaultReset();
     EXPECT_EQ(regReplaceTree(TestKey::rootName, key.below("src").c_str(), "HKEY_PERFORMANCE_DATA",
                              key.below("dst").c_str(), nullptr),
-              60);
+              REG_STATUS_INVALID_KEY);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    expectNothingHeld();
+    EXPECT_NOTHING_HELD();
 }
 
 }  // namespace

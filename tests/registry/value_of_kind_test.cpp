@@ -1,5 +1,5 @@
-// Values written by registry type and by ValueKind, read back with their kind, and deleted,
-// on the real registry of each target.
+// Values written by registry type and by ValueKind, and deleted, on the real registry of each
+// target; the reads over both read routines are in value_read_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,19 +13,17 @@
 #include "registry_test.h"
 #include "value_buffer.h"
 
-namespace {
+using namespace std::string_view_literals;
 
-constexpr ValueKind sentinelKind = static_cast<ValueKind>(0xdeadbeef);
-constexpr uint32_t sentinelCount = 0xdeadbeef;
-constexpr int32_t sentinelFlag = static_cast<int32_t>(0xdeadbeef);
+namespace {
 
 // The outputs of regGetValueOfKind, preset to sentinels.
 struct KindRead {
     ValueBuffer buffer;
-    ValueKind kind = sentinelKind;
-    uint32_t byteCount = sentinelCount;
-    int32_t expandable = sentinelFlag;
-    RegStatus status = sentinelFlag;
+    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
+    uint32_t byteCount = OUTPUT_SENTINEL;
+    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
+    RegStatus status = SIGNED_OUTPUT_SENTINEL;
 };
 
 KindRead readOfKind(const std::string& path, const char* name, const char* machine) {
@@ -40,7 +38,7 @@ DUZ_INSTANTIATE_MACHINE_CASES(ValueOfKind);
 
 TEST_P(ValueOfKind, EachKindIsWrittenWithItsRegistryTypeAndByteCount) {
     const std::vector<BYTE> dword = {0x2a, 0, 0, 0};
-    const std::vector<BYTE> multi = bytesOf("a\0bc\0\0", 6);
+    const std::vector<BYTE> multi = bytesOf("a\0bc\0\0"sv);
     const std::vector<BYTE> text = textBytes("abc");
     struct Case {
         const char* name;
@@ -58,7 +56,7 @@ TEST_P(ValueOfKind, EachKindIsWrittenWithItsRegistryTypeAndByteCount) {
         {"number", VALUE_KIND_NUMBER, 1, dword, 4, REG_DWORD, dword},
         {"multi-string", VALUE_KIND_MULTI_STRING, 0, multi, 6, REG_MULTI_SZ, multi},
         {"multi-string, fewer bytes than given", VALUE_KIND_MULTI_STRING, 0, multi, 3,
-         REG_MULTI_SZ, bytesOf("a\0b", 3)},
+         REG_MULTI_SZ, bytesOf("a\0b"sv)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +95,7 @@ TEST_P(ValueOfKind, AnUnknownKindCreatesTheKeyAndWritesNothing) {
                                     machine()),
                   REG_STATUS_OK);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-        EXPECT_TRUE(rawKeyExists(TestKey::root(), path));
+        EXPECT_TRUE(keyExists(TestKey::root(), path));
         EXPECT_EQ(readRawValue(TestKey::root(), path, "v").result, ERROR_FILE_NOT_FOUND);
     }
 }
@@ -165,7 +163,7 @@ TEST_P(ValueOfKind, StringDataOfExactlyTheCountIsStoredAsItsBytesAndNoMore) {
         }
         delete[] block;
     }
-    EXPECT_EQ(duzFaultOpenAllocations(), 0);
+    EXPECT_NOTHING_HELD();
 }
 
 TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
@@ -194,40 +192,7 @@ TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
         for (const Case& c : cases) EXPECT_EQ(c.status, REG_STATUS_INDETERMINATE) << c.name;
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-        EXPECT_FALSE(rawKeyExists(TestKey::root(), path));
-    }
-}
-
-TEST_P(ValueOfKind, EveryRegistryTypeReadsAsItsKind) {
-    struct Case {
-        const char* name;
-        DWORD type;
-        std::vector<BYTE> bytes;
-        ValueKind kind;
-        int32_t expandable;
-    };
-    const Case cases[] = {
-        {"REG_SZ", REG_SZ, textBytes("abc"), VALUE_KIND_STRING, 0},
-        {"REG_EXPAND_SZ", REG_EXPAND_SZ, textBytes("%x%"), VALUE_KIND_STRING, 1},
-        {"REG_DWORD", REG_DWORD, {1, 2, 3, 4}, VALUE_KIND_NUMBER, 0},
-        {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN, {1, 2, 3, 4}, VALUE_KIND_NUMBER, 0},
-        {"REG_QWORD", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}, VALUE_KIND_STRING, 0},
-        {"REG_BINARY", REG_BINARY, {0xff, 0x00, 0x7f}, VALUE_KIND_STRING, 0},
-        {"REG_NONE", REG_NONE, {0x41}, VALUE_KIND_STRING, 0},
-        {"REG_MULTI_SZ", REG_MULTI_SZ, bytesOf("a\0bc\0\0", 6), VALUE_KIND_MULTI_STRING, 0},
-        {"a type the registry does not name", 0x1234, {9, 9}, VALUE_KIND_STRING, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", c.type, c.bytes), ERROR_SUCCESS);
-        const KindRead read = readOfKind(key.path(), "v", machine());
-        ASSERT_EQ(read.status, 0);
-        EXPECT_EQ(read.kind, c.kind);
-        EXPECT_EQ(read.expandable, c.expandable);
-        EXPECT_EQ(read.byteCount, c.bytes.size());
-        EXPECT_EQ(read.buffer.prefix(c.bytes.size()), std::string(c.bytes.begin(), c.bytes.end()));
-        EXPECT_TRUE(read.buffer.zeroFrom(c.bytes.size()));
-        EXPECT_TRUE(read.buffer.guardIntact());
+        EXPECT_FALSE(keyExists(TestKey::root(), path));
     }
 }
 
@@ -247,52 +212,6 @@ TEST_P(ValueOfKind, AStringReadBackIsWrittenWithTheTypeItHad) {
         EXPECT_EQ(copy.type, type);
         EXPECT_EQ(copy.bytes, textBytes("t"));
     }
-}
-
-TEST_P(ValueOfKind, AValueOfTheWholeCapacityKeepsItsZeroByteInsideTheBuffer) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_BINARY,
-                            std::vector<BYTE>(REG_VALUE_CAPACITY, 'x')),
-              ERROR_SUCCESS);
-    const KindRead read = readOfKind(key.path(), "v", machine());
-    ASSERT_EQ(read.status, 0);
-    EXPECT_EQ(read.byteCount, REG_VALUE_CAPACITY);
-    EXPECT_EQ(read.buffer.prefix(REG_VALUE_CAPACITY), std::string(REG_VALUE_CAPACITY, 'x'));
-    EXPECT_EQ(read.buffer.data()[REG_VALUE_CAPACITY], '\0');
-    EXPECT_TRUE(read.buffer.guardIntact());
-}
-
-TEST_P(ValueOfKind, AValueLargerThanTheCapacityGives5WithCountAndFlagZeroAndKindUntouched) {
-    for (const DWORD type : {DWORD{REG_SZ}, DWORD{REG_BINARY}, DWORD{REG_MULTI_SZ}}) {
-        SCOPED_TRACE("type " + std::to_string(type));
-        // Strings end in zero bytes, so no target counts a terminator of its own on top.
-        std::vector<BYTE> bytes(REG_VALUE_CAPACITY + 1, 'x');
-        if (type != REG_BINARY) bytes[REG_VALUE_CAPACITY - 1] = bytes[REG_VALUE_CAPACITY] = 0;
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", type, bytes), ERROR_SUCCESS);
-        const KindRead read = readOfKind(key.path(), "v", machine());
-        EXPECT_EQ(read.status, 5);
-        EXPECT_EQ(read.byteCount, 0u);
-        EXPECT_EQ(read.expandable, 0);
-        EXPECT_EQ(read.kind, sentinelKind);
-        EXPECT_TRUE(read.buffer.guardIntact());
-    }
-}
-
-TEST_P(ValueOfKind, AMissingValueGives2AndAMissingKey22) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
-    const KindRead missingValue = readOfKind(key.path(), "none", machine());
-    EXPECT_EQ(missingValue.status, ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(missingValue.byteCount, 0u);
-    EXPECT_EQ(missingValue.expandable, 0);
-    EXPECT_EQ(missingValue.kind, sentinelKind);
-    EXPECT_TRUE(missingValue.buffer.zeroFrom(0));
-    EXPECT_TRUE(missingValue.buffer.guardIntact());
-
-    const KindRead missingKey = readOfKind(key.below("none"), "v", machine());
-    EXPECT_EQ(missingKey.status, REG_STATUS_KEY_NOT_FOUND);
-    EXPECT_EQ(missingKey.byteCount, sentinelCount);
-    EXPECT_EQ(missingKey.expandable, sentinelFlag);
-    EXPECT_EQ(missingKey.kind, sentinelKind);
-    EXPECT_TRUE(missingKey.buffer.untouched());
 }
 
 TEST_P(ValueOfKind, DeleteValueRemovesOneValueAndReportsAMissingOne) {
@@ -317,7 +236,8 @@ TEST_P(ValueOfKind, DeleteValueRemovesOneValueAndReportsAMissingOne) {
               REG_STATUS_KEY_NOT_FOUND);
 }
 
-TEST_F(RegistryTest, ValueRoutinesGive60And30WithNoOutputWritten) {
+// The reads' side of this is in value_read_test.cpp.
+TEST_F(RegistryTest, ValueRoutinesGive60And30WithNothingWritten) {
     const BYTE data[] = "abc";
     for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
         const char* rootName = machine ? TestKey::rootName : "hklm";
@@ -328,16 +248,8 @@ TEST_F(RegistryTest, ValueRoutinesGive60And30WithNoOutputWritten) {
         EXPECT_EQ(regSetValueOfKind(rootName, key.path().c_str(), "v", data, 0, 4, 0, machine),
                   expected);
         EXPECT_EQ(regDeleteValue(rootName, key.path().c_str(), "v", machine), expected);
-        KindRead read;
-        EXPECT_EQ(regGetValueOfKind(rootName, key.path().c_str(), "v", read.buffer.data(),
-                                    &read.kind, &read.byteCount, &read.expandable, machine),
-                  expected);
-        EXPECT_TRUE(read.buffer.untouched());
-        EXPECT_EQ(read.kind, sentinelKind);
-        EXPECT_EQ(read.byteCount, sentinelCount);
-        EXPECT_EQ(read.expandable, sentinelFlag);
     }
-    EXPECT_FALSE(rawKeyExists(TestKey::root(), key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
 }
 
 }  // namespace

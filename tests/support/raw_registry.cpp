@@ -1,5 +1,22 @@
 #include "raw_registry.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "test_key.h"
+
+LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM access) {
+    return os::RegOpenKeyExA(root, path.c_str(), 0, access, &opened->handle);
+}
+
+LONG createKey(HKEY root, const std::string& path, OpenedKey* opened, const char* keyClass,
+               DWORD* disposition) {
+    std::string classText = keyClass ? keyClass : "";
+    return os::RegCreateKeyExA(root, path.c_str(), 0, keyClass ? classText.data() : nullptr, 0,
+                               KEY_ALL_ACCESS, nullptr, &opened->handle, disposition);
+}
+
 RawValue readRawValue(HKEY root, const std::string& path, const char* name) {
     RawValue value;
     HKEY key = nullptr;
@@ -23,29 +40,65 @@ LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD t
     LONG result = os::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                       KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (result != ERROR_SUCCESS) return result;
-    result = os::RegSetValueExA(key, name, 0, type, bytes.data(),
+    std::vector<BYTE> padded(bytes);
+    padded.push_back(0);
+    result = os::RegSetValueExA(key, name, 0, type, padded.data(),
                                 static_cast<DWORD>(bytes.size()));
     os::RegCloseKey(key);
     return result;
 }
 
 LONG createRawKey(HKEY root, const std::string& path, const char* keyClass) {
+    OpenedKey key;
     std::string classText = keyClass ? keyClass : "";
-    HKEY key = nullptr;
-    const LONG result = os::RegCreateKeyExA(root, path.c_str(), 0,
-                                            keyClass ? classText.data() : nullptr,
-                                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                            &key, nullptr);
-    if (result == ERROR_SUCCESS) os::RegCloseKey(key);
-    return result;
+    return os::RegCreateKeyExA(root, path.c_str(), 0, keyClass ? classText.data() : nullptr,
+                               REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key.handle,
+                               nullptr);
 }
 
-bool rawKeyExists(HKEY root, const std::string& path) {
-    HKEY key = nullptr;
-    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    os::RegCloseKey(key);
-    return true;
+bool keyExists(HKEY root, const std::string& path) {
+    OpenedKey key;
+    return openKey(root, path, &key, KEY_READ) == ERROR_SUCCESS;
 }
+
+std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std::string& name) {
+    RawValue raw = readRawValue(root, path, name.c_str());
+    if (raw.result != ERROR_SUCCESS) return std::nullopt;
+    return ReadValue{raw.type, std::move(raw.bytes)};
+}
+
+std::string describe(const std::optional<ReadValue>& value) {
+    if (!value) return "(missing)";
+    std::string text = "type " + std::to_string(value->type) + ":";
+    for (BYTE b : value->data) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", b);
+        text += hex;
+    }
+    return text;
+}
+
+void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes) {
+    EXPECT_EQ(writeRawValue(root, path, name.c_str(), type, bytes), ERROR_SUCCESS)
+        << "writing " << name << " in " << path;
+}
+
+void createKey(const std::string& path) {
+    ASSERT_EQ(createRawKey(TestKey::root(), path, ""), ERROR_SUCCESS) << "creating " << path;
+}
+
+void setValue(const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes) {
+    createKey(path);
+    setValue(TestKey::root(), path, name, type, bytes);
+}
+
+void setString(const std::string& path, const std::string& name, const std::string& text) {
+    setValue(path, name, REG_SZ, textBytes(text));
+}
+
+bool keyExists(const std::string& path) { return keyExists(TestKey::root(), path); }
 
 std::vector<BYTE> textBytes(const std::string& text) {
     std::vector<BYTE> bytes(text.begin(), text.end());
@@ -53,6 +106,4 @@ std::vector<BYTE> textBytes(const std::string& text) {
     return bytes;
 }
 
-std::vector<BYTE> bytesOf(const char* data, size_t size) {
-    return std::vector<BYTE>(data, data + size);
-}
+std::vector<BYTE> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }

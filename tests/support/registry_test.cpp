@@ -1,16 +1,14 @@
 #include "registry_test.h"
 
 #include "machine_name.h"
+#include "nothing_held.h"
 
-void RegistryTest::SetUp() {
-    duzFaultReset();
-    handlesBefore_ = duzFaultOpenHandles();
-}
+void RegistryTest::SetUp() { duzFaultReset(); }
 
 void RegistryTest::TearDown() {
     // A failure planned "from then on" must not reach the key's own cleanup.
     duzFaultReset();
-    EXPECT_EQ(duzFaultOpenHandles(), handlesBefore_) << "registry handles left open";
+    expectNothingHeld(__FILE__, __LINE__);
 }
 
 void RegistryMachineTest::SetUp() {

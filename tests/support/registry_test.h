@@ -1,5 +1,5 @@
 // The frame of a registry test: a private key, no planned failure left behind, and every
-// registry handle that the test opened closed again by its end.
+// registry handle and heap block that the test took given back by its end (nothing_held.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "fault_layer.h"
+#include "nothing_held.h"
+#include "sentinels.h"
 #include "test_key.h"
 
 class RegistryTest : public testing::Test {
@@ -15,9 +17,6 @@ protected:
     void TearDown() override;
 
     TestKey key;
-
-private:
-    int handlesBefore_ = 0;
 };
 
 // Runs each test twice: on the local registry (no machine name) and through a connection
