@@ -19,29 +19,39 @@ const char* const root = TestKey::rootName;
 
 using Statuses = std::vector<std::pair<const char*, RegStatus>>;
 
-// Every routine that takes a subkey path, on that path.
-Statuses statusesForPath(const std::string& path) {
-    const char* p = path.c_str();
+// The outputs of the routines, preset so that one left alone shows.
+struct Outputs {
     ValueBuffer buffer;
     ValueKind kind = SIGNED_OUTPUT_SENTINEL;
     uint32_t count = 0;
     int32_t flag = 0;
     int32_t exists = SIGNED_OUTPUT_SENTINEL;
-    Statuses statuses = {
-        {"regCreateKey", regCreateKey(root, p, nullptr)},
-        {"regKeyExists", regKeyExists(root, p, &exists, nullptr)},
-        {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, nullptr)},
-        {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, nullptr)},
-        {"regSetExpandString", regSetExpandString(root, p, "v", "x", nullptr)},
+};
+
+// Every routine that takes a subkey path but for the tree routines, on that path.
+Statuses statusesForPath(const std::string& path, const char* machine, Outputs& out) {
+    const char* p = path.c_str();
+    const char* m = machine;
+    return {
+        {"regCreateKey", regCreateKey(root, p, m)},
+        {"regKeyExists", regKeyExists(root, p, &out.exists, m)},
+        {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, m)},
+        {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, m)},
+        {"regSetExpandString", regSetExpandString(root, p, "v", "x", m)},
         {"regGetValueOfKind",
-         regGetValueOfKind(root, p, "v", buffer.data(), &kind, &count, &flag, nullptr)},
-        {"regGetValue", regGetValue(root, p, "v", buffer.data(), nullptr)},
-        {"regDeleteValue", regDeleteValue(root, p, "v", nullptr)},
-        {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, nullptr)},
-        {"regDeleteKey", regDeleteKey(root, p, nullptr)},
+         regGetValueOfKind(root, p, "v", out.buffer.data(), &out.kind, &out.count, &out.flag, m)},
+        {"regGetValue", regGetValue(root, p, "v", out.buffer.data(), m)},
+        {"regDeleteValue", regDeleteValue(root, p, "v", m)},
+        {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, m)},
+        {"regDeleteKey", regDeleteKey(root, p, m)},
     };
-    EXPECT_TRUE(buffer.guardIntact());
-    EXPECT_NE(exists, SIGNED_OUTPUT_SENTINEL);
+}
+
+Statuses statusesForPath(const std::string& path) {
+    Outputs out;
+    Statuses statuses = statusesForPath(path, nullptr, out);
+    EXPECT_TRUE(out.buffer.guardIntact());
+    EXPECT_NE(out.exists, SIGNED_OUTPUT_SENTINEL);
     return statuses;
 }
 
@@ -156,25 +166,11 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
         const std::string machine(length, 'm');
         const char* m = machine.c_str();
         duzFaultReset();
-        ValueBuffer buffer;
-        ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-        uint32_t count = 0;
-        int32_t flag = 0;
-        int32_t exists = SIGNED_OUTPUT_SENTINEL;
+        Outputs out;
         char** names = nullptr;
         int32_t nameCount = 0;
-        const Statuses statuses = {
-            {"regCreateKey", regCreateKey(root, p, m)},
-            {"regKeyExists", regKeyExists(root, p, &exists, m)},
-            {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, m)},
-            {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, m)},
-            {"regSetExpandString", regSetExpandString(root, p, "v", "x", m)},
-            {"regGetValueOfKind",
-             regGetValueOfKind(root, p, "v", buffer.data(), &kind, &count, &flag, m)},
-            {"regGetValue", regGetValue(root, p, "v", buffer.data(), m)},
-            {"regDeleteValue", regDeleteValue(root, p, "v", m)},
-            {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, m)},
-            {"regDeleteKey", regDeleteKey(root, p, m)},
+        Statuses statuses = statusesForPath(path, m, out);
+        const Statuses trees = {
             {"regListSubKeys", regListSubKeys(root, key.path().c_str(), &names, &nameCount, m)},
             {"regListValueNames",
              regListValueNames(root, key.path().c_str(), &names, &nameCount, m)},
@@ -182,10 +178,11 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
             {"regCopyTree", regCopyTree(root, p, root, other.c_str(), m)},
             {"regReplaceTree", regReplaceTree(root, p, root, other.c_str(), m)},
         };
+        statuses.insert(statuses.end(), trees.begin(), trees.end());
         expectAll(statuses, REG_STATUS_NODE_UNREACHABLE);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
-        EXPECT_TRUE(buffer.untouched());
-        EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
+        EXPECT_TRUE(out.buffer.untouched());
+        EXPECT_EQ(out.exists, SIGNED_OUTPUT_SENTINEL);
         EXPECT_EQ(names, nullptr);
         EXPECT_FALSE(keyExists(TestKey::root(), path));
         EXPECT_FALSE(keyExists(TestKey::root(), other));
