@@ -63,6 +63,7 @@ Loaded loadLibrary() {
     all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, &missing);
     all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, &missing);
     all &= resolve(module, "duzFaultWriteValue", &l.faultWriteValue, &missing);
+    all &= resolve(module, "duzFaultReadValue", &l.faultReadValue, &missing);
     if (!all) loaded.error = std::string(fileName) + " does not export" + missing;
     loaded.complete = all;
     return loaded;

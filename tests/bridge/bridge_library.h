@@ -27,6 +27,7 @@ struct BridgeLibrary {
     decltype(&duzFaultOpenHandles) faultOpenHandles;
     decltype(&duzFaultOpenAllocations) faultOpenAllocations;
     decltype(&duzFaultWriteValue) faultWriteValue;
+    decltype(&duzFaultReadValue) faultReadValue;
 };
 
 // Loaded on the first call and kept until the program ends; null when the library or one of

@@ -158,13 +158,15 @@ TEST_F(CodePageTextTest, BytesNotValidInTheCodePageAreConvertedWithinTheBuffer) 
                                        reinterpret_cast<const BYTE*>(c.bytes.data()),
                                        static_cast<DWORD>(c.bytes.size())),
                   ERROR_SUCCESS);
-        // The bytes the registry gives back: Wine keeps string values in UTF-16, so what is not
-        // valid in the code page may come back otherwise than it went in.
+        // The bytes the library's registry gives back: Wine keeps string values in UTF-16, and
+        // the Linux stand-in as they convert, so what is not valid in the code page may come
+        // back otherwise than it went in.
         std::string given = c.bytes;
-#ifdef _WIN32
-        const RawValue raw = readRawValue(TestKey::root(), key.path(), "Bytes");
-        if (raw.result == ERROR_SUCCESS) given.assign(raw.bytes.begin(), raw.bytes.end());
-#endif
+        std::vector<BYTE> held(8192);
+        DWORD heldSize = static_cast<DWORD>(held.size());
+        if (lib->faultReadValue(TestKey::root(), key.path().c_str(), "Bytes", held.data(),
+                                &heldSize) == ERROR_SUCCESS)
+            given.assign(held.begin(), held.begin() + heldSize);
         const std::u16string expected = fromAnsi(given);
         FakeJvm fresh;
         jstring result = lib->RegGetValue(fresh.env(), nullptr,

@@ -316,6 +316,15 @@ LONG duzFaultWriteValue(HKEY root, const char* path, const char* name, DWORD typ
     return result;
 }
 
+LONG duzFaultReadValue(HKEY root, const char* path, const char* name, BYTE* data, DWORD* size) {
+    HKEY key = nullptr;
+    LONG result = target::RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+    if (result != ERROR_SUCCESS) return result;
+    result = target::RegQueryValueExA(key, name, nullptr, nullptr, data, size);
+    target::RegCloseKey(key);
+    return result;
+}
+
 std::vector<OsCallRecord> duzFaultCalls() {
     State& s = state();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);

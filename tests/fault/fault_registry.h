@@ -9,3 +9,7 @@
 // recording layer. Returns the Windows result.
 DUZ_FAULT_API LONG duzFaultWriteValue(HKEY root, const char* path, const char* name, DWORD type,
                                       const BYTE* data, DWORD size);
+// Reads a value's bytes as that registry holds them, into data of *size bytes; *size is then
+// the value's length. Returns the Windows result of the query (234 when data is too small).
+DUZ_FAULT_API LONG duzFaultReadValue(HKEY root, const char* path, const char* name, BYTE* data,
+                                     DWORD* size);
