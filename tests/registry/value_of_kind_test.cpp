@@ -12,22 +12,14 @@
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "value_buffer.h"
+#include "value_read.h"
 
 using namespace std::string_view_literals;
 
 namespace {
 
-// The outputs of regGetValueOfKind, preset to sentinels.
-struct KindRead {
-    ValueBuffer buffer;
-    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-    uint32_t byteCount = OUTPUT_SENTINEL;
-    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
-    RegStatus status = SIGNED_OUTPUT_SENTINEL;
-};
-
-KindRead readOfKind(const std::string& path, const char* name, const char* machine) {
-    KindRead read;
+ValueRead readOfKind(const std::string& path, const char* name, const char* machine) {
+    ValueRead read;
     read.status = regGetValueOfKind(TestKey::rootName, path.c_str(), name, read.buffer.data(),
                                     &read.kind, &read.byteCount, &read.expandable, machine);
     return read;
@@ -201,7 +193,7 @@ TEST_P(ValueOfKind, AStringReadBackIsWrittenWithTheTypeItHad) {
         SCOPED_TRACE("type " + std::to_string(type));
         ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "from", type, textBytes("t")),
                   ERROR_SUCCESS);
-        const KindRead read = readOfKind(key.path(), "from", machine());
+        const ValueRead read = readOfKind(key.path(), "from", machine());
         ASSERT_EQ(read.status, 0);
         ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "to",
                                     reinterpret_cast<const BYTE*>(read.buffer.data()), read.kind,

@@ -11,20 +11,11 @@
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "value_buffer.h"
+#include "value_read.h"
 
 using namespace std::string_view_literals;
 
 namespace {
-
-// What a read gave: the status and the buffer, and for regGetValueOfKind its outputs, each
-// preset to the output sentinel.
-struct ValueRead {
-    ValueBuffer buffer;
-    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-    uint32_t byteCount = OUTPUT_SENTINEL;
-    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
-    RegStatus status = SIGNED_OUTPUT_SENTINEL;
-};
 
 struct Reader {
     const char* name;
