@@ -77,6 +77,12 @@ TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNa
     writeFile(bad, bytesOf("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Example Corp\\Example App]\r\n"
                            "\"MaxRetries\"=dword:7\r\n\"Broken\"=\r\n"));
     const std::string files = std::string(DUZ_EXAMPLE_REG) + ":" + bad + "::" + missing + ":" + second;
+    // What every process seeded with those files says of the two it cannot load.
+    const std::string badFileLines =
+        "Duz64Izu221: registry file " + bad +
+        ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing loaded from it\n"
+        "Duz64Izu221: registry file " + missing +
+        ": cannot be read (No such file or directory); nothing loaded from it\n";
     const struct {
         const char* name;
         const char* expected;
@@ -91,23 +97,13 @@ TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNa
         const ChildRun run = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files}, {"return", "HKCU", kApp, r.name});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, r.expected);
-        EXPECT_EQ(run.err,
-                  "Duz64Izu221: registry file " + bad +
-                      ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing "
-                      "loaded from it\n"
-                      "Duz64Izu221: registry file " + missing +
-                      ": cannot be read (No such file or directory); nothing loaded from it\n");
+        EXPECT_EQ(run.err, badFileLines);
     }
     // Threads that make the first registry call at once wait for one load.
     const ChildRun threads = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
                                       {"threads", "HKCU", kApp, "MaxRetries"});
     EXPECT_EQ(threads.out, "4 09 00 00 00\n");
-    EXPECT_EQ(threads.err,
-              "Duz64Izu221: registry file " + bad +
-                  ", line 4: the data is neither a string, dword:, hex: nor hex(N):; nothing "
-                  "loaded from it\n"
-                  "Duz64Izu221: registry file " + missing +
-                  ": cannot be read (No such file or directory); nothing loaded from it\n");
+    EXPECT_EQ(threads.err, badFileLines);
     const ChildRun machine = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
                                  {"return", "HKLM", kApp, "Edition"});
     EXPECT_EQ(machine.out, "1 50 72 6f 66 65 73 73 69 6f 6e 61 6c 00\n");
