@@ -26,10 +26,13 @@ TEST(NameFold, FoldedKeysOrderAsNamesCompare) {
     // trail bytes in a double-byte code page, letters of 1252, parts of UTF-8 sequences.
     const char alphabet[] = "aAzZ_~09 \xc3\xa9\xc9\xe0\xc0\x81\x40\x5c\x82\xa0\xe3\x81\x82\xff";
     std::mt19937 random(12);
+    // Beginnings alike in all but case and longer than eight bytes, so that names also differ,
+    // or not, past a run of ASCII compared a word at a time.
+    const char* const beginnings[] = {"", "", "Software-Key", "sOFTWARE-kEY", "SOFTWARE-KE@"};
     std::vector<std::string> names;
     for (int i = 0; i < 600; ++i) {
-        std::string name;
-        const size_t length = random() % 7;
+        std::string name = beginnings[random() % 5];
+        const size_t length = random() % 12;
         for (size_t k = 0; k < length; ++k) name += alphabet[random() % (sizeof alphabet - 1)];
         names.push_back(name);
     }

@@ -27,7 +27,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
         if (doomed->subkeys && doomed->subkeys->size()) return ERROR_ACCESS_DENIED;
         doomed->deleted = true;
         values = std::move(doomed->values);
-        const auto link = doomed->parent->subkeys->find(doomed->name);
+        const auto link = findEntry(*doomed->parent->subkeys, doomed->name);
         removed = std::move(link->second);
         doomed->parent->subkeys->erase(link);
         ++doomed->parent->changes;

@@ -74,13 +74,13 @@ Key* predefinedKey(HKEY handle) {
 
 Key* findSubkey(const Key& key, const std::string& name) {
     if (!key.subkeys) return nullptr;
-    const auto found = key.subkeys->find(name);
+    const auto found = findEntry(*key.subkeys, name);
     return found == key.subkeys->end() ? nullptr : found->second.get();
 }
 
 const Value* findValue(const Key& key, const std::string& name) {
     if (!key.values) return nullptr;
-    const auto found = key.values->find(name);
+    const auto found = findEntry(*key.values, name);
     return found == key.values->end() ? nullptr : &found->second;
 }
 

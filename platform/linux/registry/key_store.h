@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "name_fold.h"
 #include "split_lock.h"
 #include "target.h"
 
@@ -27,6 +28,19 @@ struct CaselessLess {
 template <class Mapped>
 using NameTree = __gnu_pbds::tree<std::string, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update>;
+
+// The entry of that name, or the tree's end: one three-way comparison a level, stopping at the
+// match, where the tree's own find goes down to a leaf and then compares once more.
+template <class Tree>
+auto findEntry(Tree& tree, const std::string& name) -> decltype(*tree.node_begin()) {
+    for (auto node = tree.node_begin(); node != tree.node_end();) {
+        const auto entry = *node;
+        const int order = compareNames(name, entry->first);
+        if (order == 0) return entry;
+        node = order < 0 ? node.get_l_child() : node.get_r_child();
+    }
+    return tree.end();
+}
 
 struct Value {
     DWORD type = REG_NONE;

@@ -1,6 +1,8 @@
 #include "name_fold.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "linux/codepage/active_code_page.h"
 #include "linux/codepage/registry_text.h"
@@ -41,13 +43,40 @@ unsigned char asciiFolded(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
+// Eight ASCII bytes with each capital letter made small: a byte has bit 7 set after adding
+// 0x3F exactly when it is 'A' or above, after adding 0x25 when it is above 'Z'; no sum carries
+// into the next byte, since every byte is below 0x80.
+uint64_t asciiFolded8(uint64_t bytes) {
+    constexpr uint64_t EACH = 0x0101010101010101;
+    const uint64_t upper = (bytes + 0x3F * EACH) & ~(bytes + 0x25 * EACH) & (0x80 * EACH);
+    return bytes | (upper >> 2);
+}
+
+uint64_t load8(const char* p) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
 }  // namespace
 
 int compareNames(const std::string& a, const std::string& b) {
     // Up to the first byte above 0x7F the bytes are ASCII characters in every code page of the
-    // stand-ins (no lead byte came before them), so they compare as they are.
+    // stand-ins (no lead byte came before them), so they compare as they are, folded; eight
+    // at a time where both names have eight left.
     const size_t common = a.size() < b.size() ? a.size() : b.size();
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080;
     size_t i = 0;
+    for (; i + 8 <= common; i += 8) {
+        const uint64_t x = load8(a.data() + i);
+        const uint64_t y = load8(b.data() + i);
+        if ((x | y) & HIGH_BITS) break;
+        if (x == y) continue;
+        // Read high byte first, the words order as their first differing bytes do.
+        const uint64_t p = __builtin_bswap64(asciiFolded8(x));
+        const uint64_t q = __builtin_bswap64(asciiFolded8(y));
+        if (p != q) return p < q ? -1 : 1;
+    }
     for (; i < common; ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);

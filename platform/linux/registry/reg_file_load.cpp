@@ -48,7 +48,7 @@ void deleteTree(Key& key, std::vector<std::shared_ptr<Key>>* removed) {
     ++key.changes;
     if (holdsPermanent(key) || !key.parent) return;
     key.deleted = true;
-    const auto link = key.parent->subkeys->find(key.name);
+    const auto link = findEntry(*key.parent->subkeys, key.name);
     removed->push_back(std::move(link->second));
     key.parent->subkeys->erase(link);
     ++key.parent->changes;

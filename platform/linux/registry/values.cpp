@@ -78,7 +78,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name) {
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
         if (!opened->values) return ERROR_FILE_NOT_FOUND;
-        const auto found = opened->values->find(wanted);
+        const auto found = findEntry(*opened->values, wanted);
         if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;
         removed.data.swap(found->second.data);
         opened->values->erase(found);
