@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "name_fold.h"
+#include "node_pool.h"
 #include "split_lock.h"
 #include "target.h"
 
@@ -27,7 +28,8 @@ struct CaselessLess {
 
 template <class Mapped>
 using NameTree = __gnu_pbds::tree<std::string, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
-                                  __gnu_pbds::tree_order_statistics_node_update>;
+                                  __gnu_pbds::tree_order_statistics_node_update,
+                                  PooledAllocator<char>>;
 
 // The entry of that name, or the tree's end: one three-way comparison a level, stopping at the
 // match, where the tree's own find goes down to a leaf and then compares once more.
