@@ -61,17 +61,18 @@ def ratios(a, b):
 
 
 with open(results / "scaling.dat", "w") as dat:
-    dat.write("# items list_ns enumerate_ns copy_ns delete_ns (per item) tree_bytes list_bytes "
-              "(per item), medians\n")
+    dat.write("# items list_ns enumerate_ns copy_ns delete_ns list_blocks_ns (per item) tree_bytes "
+              "list_bytes (per item), medians\n")
     for size in sizes:
         times = " ".join(f"{statistics.median(per_item_ns(op, size)):.1f}"
-                         for op in ("List", "Enumerate", "Copy", "Delete"))
+                         for op in ("List", "Enumerate", "Copy", "Delete", "ListBlocks"))
         dat.write(f"{size} {times} {statistics.median(memory('tree_bytes_per_item', size)):.1f} "
                   f"{statistics.median(memory('list_bytes_per_item', size)):.1f}\n")
 
 for operation, routines, limit in (
         ("List", "regListSubKeys + regListValueNames", 1.5),
         ("Enumerate", "the stand-in's RegEnumKeyA + RegEnumValueA under a listing", None),
+        ("ListBlocks", "the name blocks that a listing hands out, alone", None),
         ("Copy", "regCopyTree", 2.0), ("Delete", "regDeleteTree", 2.0)):
     a, b = per_item_ns(operation, small), per_item_ns(operation, large)
     r = ratios(a, b)
@@ -129,6 +130,53 @@ for n in (2, 4, 8):
     rows.append((f"Wine: environment lookups (os::getenv), {n} threads against 1: throughput",
                  f"{figure['ratio']:.2f}x ({single / 1e6:.2f} M/s on 1 thread)", f"at least {n / 2:g}x",
                  verdict(figure["ratio"] >= n / 2)))
+
+# The stand-in's name lookups, counted once where they are entered: a call into one of these
+# from a function outside them carries, in callgrind's output, the instructions of the whole
+# lookup beneath it.
+LOOKUPS = ("duz::stand_in::findSubkey(", "duz::stand_in::findValue(",
+           "duz::stand_in::compareNames(", "duz::stand_in::CaselessLess::operator()(")
+
+
+def instructions(path):
+    """The instructions collected in a callgrind output file, and those of them in lookups."""
+    names, function, callee, in_call = {}, None, None, False
+    total = lookups = 0
+    for line in path.read_text().splitlines():
+        key, _, rest = line.partition("=")
+        if key in ("fn", "cfn"):
+            number, _, name = rest.partition(" ")
+            if name:
+                names[number] = name
+            if key == "fn":
+                function = names[number]
+            else:
+                callee = names[number]
+        elif key == "calls":
+            in_call = True
+        elif line.startswith("totals:"):
+            total = int(line.split()[1])
+        elif in_call and line[:1] in "0123456789+-*":
+            # The line after calls= holds the call's inclusive cost.
+            if callee.startswith(LOOKUPS) and not function.startswith(LOOKUPS):
+                lookups += int(line.split()[1])
+            in_call = False
+    return total, lookups
+
+
+counts = json.loads((results / "lookups.json").read_text())
+# The same counts before the lookups compared ASCII eight bytes at a time and stopped at the
+# match: this program under callgrind, built from commit eb8fdd5. Instruction counts do not
+# move between runs, so a fixed figure serves as the other side of the comparison.
+BEFORE = {"regGetValue": 1568, "regCopyTree": 12449}
+for routine, per, each in (("regGetValue", counts["reads"], "call"),
+                           ("regCopyTree", counts["items"], "copied item")):
+    total, lookups = instructions(results / f"callgrind-{routine}.out")
+    now = lookups / per
+    rows.append((f"Stand-in name lookups: instructions per {each} of {routine}",
+                 f"{now:.0f}, {1 - now / BEFORE[routine]:.0%} fewer than {BEFORE[routine]}; "
+                 f"{total / per:.0f} in all", "at least 30% fewer",
+                 verdict(now <= 0.7 * BEFORE[routine])))
 
 with open(results / "summary.md", "w") as summary:
     summary.write("| Figure | Median (spread) | Target | Result |\n|---|---|---|---|\n")

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmark presets and runs every benchmark: the scaling and thread runs on the
-# Linux stand-ins (Google Benchmark), the bridge against direct calls and JNA (a Java harness),
-# and the library against Wine's own registry functions (under wine64). Writes the raw results
-# and summary.md under build/bench-results/ and the plot to docs/scaling.png. Asserts nothing:
-# a figure that misses its target shows as "not met" in the summary.
+# Linux stand-ins (Google Benchmark), the instructions of the stand-in's name lookups
+# (callgrind), the bridge against direct calls and JNA (a Java harness), and the library against
+# Wine's own registry functions (under wine64). Writes the raw results and summary.md under
+# build/bench-results/ and the plot to docs/scaling.png. Asserts nothing: a figure that misses
+# its target shows as "not met" in the summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh libbenchmark-dev libjna-java gnuplot-nox python3
+bash scripts/install-deps.sh libbenchmark-dev libjna-java gnuplot-nox python3 valgrind
 
 for preset in bench-linux bench-windows; do
   cmake --preset "$preset" >/dev/null
@@ -24,7 +25,7 @@ echo "=== scaling on the stand-in registry"
 # random order in every repetition, so both sides of a ratio see the same moments of the machine.
 rm -f "$results"/scaling-*.json
 for repetition in $(seq "$repetitions"); do
-  for run in $(shuf -e {List,Enumerate,Copy,Delete,Memory}/{1000,10000,100000}); do
+  for run in $(shuf -e {List,Enumerate,ListBlocks,Copy,Delete,Memory}/{1000,10000,100000}); do
     "$linux/tree_scaling_bench" --benchmark_filter="^BM_$run(/|\$)" --benchmark_out_format=json \
       --benchmark_out="$results/scaling-${run/\//-}-$repetition.json" >/dev/null
   done
@@ -34,6 +35,13 @@ echo "=== reads on 1, 2, 4 and 8 threads"
 "$linux/read_threads_bench" --benchmark_repetitions="$repetitions" \
   --benchmark_enable_random_interleaving=true --benchmark_out_format=json \
   --benchmark_out="$results/threads.json"
+echo "=== instructions of the stand-in's name lookups (callgrind)"
+# Counted, not timed: once inside the reads and once inside the copy.
+for routine in regGetValue:readValues regCopyTree:copyTree; do
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect="*${routine#*:}()" \
+    --callgrind-out-file="$results/callgrind-${routine%%:*}.out" "$linux/lookup_instructions" \
+    >"$results/lookups.json" 2>/dev/null
+done
 echo "=== the bridge, from Java"
 DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/usr/lib/x86_64-linux-gnu/jni" \
   -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" BridgeBench \

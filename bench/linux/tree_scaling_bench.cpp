@@ -1,10 +1,14 @@
-// Listing (and the stand-in's enumeration under it), copying and deleting trees of 1000, 10000
-// and 100000 items on the stand-in registry, and the resident memory that a tree and its
-// listings hold per item. Every figure carries the counter "items", so the cost per item is the
-// time divided by it. scripts/bench.sh runs each figure and size in a process of its own.
+// Listing (with the stand-in's enumeration under it, and the name blocks it hands out alone),
+// copying and deleting trees of 1000, 10000 and 100000 items on the stand-in registry, and the
+// resident memory that a tree and its listings hold per item. Every figure carries the counter
+// "items", so the cost per item is the time divided by it. scripts/bench.sh runs each figure
+// and size in a process of its own.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "flat_tree.h"
 #include "os.h"
@@ -63,6 +67,40 @@ void BM_Enumerate(benchmark::State& state) {
     os::RegCloseKey(key);
     state.counters["items"] = items;
     regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+}
+
+// What a listing's results alone cost, with no registry under them: the blocks that the two
+// lists hand out, allocated, filled and freed as a listing of the same tree does (each subkey
+// name in a zero-filled block of 1025 bytes, each value name in its length plus one). At
+// 100000 items the subkey blocks come to 51 MB, which no cache holds, so this is the floor
+// under the listing's own growth in cost per item.
+void BM_ListBlocks(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    std::vector<std::string> keyNames;
+    std::vector<std::string> valueNames;
+    for (int i = 0; i < items / 2; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "key-%06d", i);
+        keyNames.emplace_back(name);
+        std::snprintf(name, sizeof name, "value-%06d", i);
+        valueNames.emplace_back(name);
+    }
+    std::vector<char*> blocks(keyNames.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < keyNames.size(); ++i) {
+            blocks[i] = static_cast<char*>(os::malloc(1025));
+            std::memset(blocks[i], 0, 1025);
+            std::memcpy(blocks[i], keyNames[i].data(), keyNames[i].size());
+        }
+        for (char* block : blocks) os::free(block);
+        for (size_t i = 0; i < valueNames.size(); ++i) {
+            blocks[i] = static_cast<char*>(os::malloc(valueNames[i].size() + 1));
+            std::memcpy(blocks[i], valueNames[i].c_str(), valueNames[i].size() + 1);
+        }
+        for (char* block : blocks) os::free(block);
+        benchmark::ClobberMemory();
+    }
+    state.counters["items"] = items;
 }
 
 void BM_Copy(benchmark::State& state) {
@@ -125,6 +163,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_List)->Apply(sizes);
 BENCHMARK(BM_Enumerate)->Apply(sizes);
+BENCHMARK(BM_ListBlocks)->Apply(sizes);
 BENCHMARK(BM_Copy)->Apply(sizes);
 BENCHMARK(BM_Delete)->Apply(sizes);
 BENCHMARK(BM_Memory)->Apply(sizes)->Iterations(1);
