@@ -7,6 +7,7 @@
 // blocks themselves stay for the process's life, as the store does.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -28,8 +29,9 @@ public:
         }
         if (pool.left == 0) {
             // Never freed: a node may be in use until the process ends.
-            pool.next = static_cast<Slot*>(::operator new(sizeof(Slot) * NODES_PER_BLOCK));
-            pool.left = NODES_PER_BLOCK;
+            pool.next = static_cast<Slot*>(::operator new(sizeof(Slot) * pool.blockNodes));
+            pool.left = pool.blockNodes;
+            pool.blockNodes = std::min(pool.blockNodes * 2, MOST_NODES_PER_BLOCK);
         }
         --pool.left;
         return reinterpret_cast<T*>(pool.next++);
@@ -51,13 +53,17 @@ private:
         alignas(T) unsigned char node[sizeof(T)];
         Free free;
     };
-    // 64 KiB or so a block: small against a large key, large against a cache line.
-    static constexpr size_t NODES_PER_BLOCK = 65536 / sizeof(Slot) + 1;
+    // Blocks start small and double up to 64 KiB or so, small against a large key and large
+    // against a cache line: a small registry, and what each load of the library leaves behind
+    // when a host unloads it, stays small.
+    static constexpr size_t FIRST_NODES_PER_BLOCK = 16;
+    static constexpr size_t MOST_NODES_PER_BLOCK = 65536 / sizeof(Slot) + 1;
     struct Pool {
         std::mutex lock;
         Free* freed = nullptr;
         Slot* next = nullptr;
         size_t left = 0;
+        size_t blockNodes = FIRST_NODES_PER_BLOCK;
     };
     static Pool& instance() {
         static Pool* pool = new Pool;  // never destroyed: calls may come during process exit
