@@ -74,6 +74,8 @@ void BM_Enumerate(benchmark::State& state) {
 // name in a zero-filled block of 1025 bytes, each value name in its length plus one). At
 // 100000 items the subkey blocks come to 51 MB, which no cache holds, so this is the floor
 // under the listing's own growth in cost per item.
+constexpr size_t kSubkeyNameBlock = 1025;
+
 void BM_ListBlocks(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     std::vector<std::string> keyNames;
@@ -88,8 +90,8 @@ void BM_ListBlocks(benchmark::State& state) {
     std::vector<char*> blocks(keyNames.size());
     for (auto _ : state) {
         for (size_t i = 0; i < keyNames.size(); ++i) {
-            blocks[i] = static_cast<char*>(os::malloc(1025));
-            std::memset(blocks[i], 0, 1025);
+            blocks[i] = static_cast<char*>(os::malloc(kSubkeyNameBlock));
+            std::memset(blocks[i], 0, kSubkeyNameBlock);
             std::memcpy(blocks[i], keyNames[i].data(), keyNames[i].size());
         }
         for (char* block : blocks) os::free(block);
