@@ -6,7 +6,7 @@
 
 #include <string>
 
-constexpr const char kBenchRoot[] = "HKEY_CURRENT_USER";
+#include "bench_keys.h"
 
 // Writes items / 2 values "value-N" (REG_SZ, 16 bytes) and items / 2 subkeys "key-N" below
 // path. Returns the library's status: 0 when every item was written.

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr const char kReadPath[] = "Software\\Duz64Izu221Bench\\read";
-constexpr const char kValueName[] = "value";
-const std::string kSource = "Software\\Duz64Izu221Bench\\source";
-const std::string kCopy = "Software\\Duz64Izu221Bench\\copy";
 constexpr int kReads = 1000;
 constexpr int kItems = 1000;
 
@@ -36,7 +32,7 @@ constexpr int kItems = 1000;
 int main() {
     char buffer[REG_VALUE_BUFFER_SIZE];
     // The first call of each kind sets up what later calls share (the code page, the store).
-    if (regSetExpandString(kBenchRoot, kReadPath, kValueName, "a value of some length", nullptr) != REG_STATUS_OK ||
+    if (regSetExpandString(kBenchRoot, kReadPath, kValueName, kValueText, nullptr) != REG_STATUS_OK ||
         regGetValue(kBenchRoot, kReadPath, kValueName, buffer, nullptr) != REG_STATUS_OK ||
         buildFlatTree(kSource, kItems) != REG_STATUS_OK) {
         std::fputs("lookup_instructions: setting up the keys failed\n", stderr);

@@ -3,19 +3,17 @@
 // value and the same variable. items_per_second is the throughput of all threads together.
 #include <benchmark/benchmark.h>
 
+#include "bench_keys.h"
 #include "os.h"
 #include "registry_lib.h"
 
 namespace {
 
-constexpr const char kRoot[] = "HKEY_CURRENT_USER";
-constexpr const char kPath[] = "Software\\Duz64Izu221Bench\\read";
-constexpr const char kValueName[] = "value";
 constexpr const char kVariable[] = "DUZ_BENCH_VARIABLE";
 
 void BM_RegistryRead(benchmark::State& state) {
     char buffer[REG_VALUE_BUFFER_SIZE];
-    for (auto _ : state) benchmark::DoNotOptimize(regGetValue(kRoot, kPath, kValueName, buffer, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(regGetValue(kBenchRoot, kReadPath, kValueName, buffer, nullptr));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -38,7 +36,7 @@ BENCHMARK(BM_RegistryRead)->Apply(threads);
 BENCHMARK(BM_EnvironmentLookup)->Apply(threads);
 
 int main(int argc, char** argv) {
-    if (regSetExpandString(kRoot, kPath, kValueName, "a value of some length", nullptr) != REG_STATUS_OK)
+    if (regSetExpandString(kBenchRoot, kReadPath, kValueName, kValueText, nullptr) != REG_STATUS_OK)
         return 1;
     os::putenv("DUZ_BENCH_VARIABLE=a value of some length");
     benchmark::Initialize(&argc, argv);

@@ -17,9 +17,6 @@
 
 namespace {
 
-const std::string kSource = "Software\\Duz64Izu221Bench\\source";
-const std::string kCopy = "Software\\Duz64Izu221Bench\\copy";
-
 void mustSucceed(benchmark::State& state, RegStatus status, const char* what) {
     if (status != REG_STATUS_OK) state.SkipWithError(what);
 }
