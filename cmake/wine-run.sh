@@ -22,14 +22,33 @@ unset LC_ALL LC_CTYPE
 prefix_variable=DUZ_WINEPREFIX_CP$codepage
 prefix=${!prefix_variable:-}
 if [ -z "$prefix" ] && [ "$codepage" = 1252 ]; then prefix=${DUZ_WINEPREFIX:-}; fi
+# On a loaded machine Wine now and then fails to start a program at all: it exits non-zero having
+# written nothing. A test program always writes something, so such a run is tried once more and
+# said so; a program that wrote anything, even its first line, is never run twice.
+run_once_more_if_silent() {
+  local out err rc
+  out=$(mktemp /tmp/duz-wine-out.XXXXXX) err=$(mktemp /tmp/duz-wine-err.XXXXXX)
+  "$wine" "$@" >"$out" 2>"$err"
+  rc=$?
+  if [ $rc -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+    echo "wine-run.sh: $1 exited with $rc and wrote nothing; running it once more" >&2
+    "$wine" "$@" >"$out" 2>"$err"
+    rc=$?
+  fi
+  cat "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
+  return $rc
+}
 if [ -n "$prefix" ]; then
   export WINEPREFIX=$prefix
-  exec "$wine" "$@"
+  run_once_more_if_silent "$@"
+  exit $?
 fi
 WINEPREFIX=$(mktemp -d /tmp/duz-wine.XXXXXX)
 export WINEPREFIX
 "$wine" wineboot -i >/dev/null 2>&1
-"$wine" "$@"
+run_once_more_if_silent "$@"
 rc=$?
 "$wineserver" -k 2>/dev/null
 rm -rf "$WINEPREFIX"
