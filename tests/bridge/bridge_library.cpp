@@ -62,6 +62,7 @@ Loaded loadLibrary() {
     all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, &missing);
     all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, &missing);
     all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, &missing);
+    all &= resolve(module, "duzFaultLastCall", &l.faultLastCall, &missing);
     all &= resolve(module, "duzFaultWriteValue", &l.faultWriteValue, &missing);
     all &= resolve(module, "duzFaultReadValue", &l.faultReadValue, &missing);
     if (!all) loaded.error = std::string(fileName) + " does not export" + missing;

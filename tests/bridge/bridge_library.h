@@ -26,6 +26,7 @@ struct BridgeLibrary {
     decltype(&duzFaultCallCount) faultCallCount;
     decltype(&duzFaultOpenHandles) faultOpenHandles;
     decltype(&duzFaultOpenAllocations) faultOpenAllocations;
+    decltype(&duzFaultLastCall) faultLastCall;
     decltype(&duzFaultWriteValue) faultWriteValue;
     decltype(&duzFaultReadValue) faultReadValue;
 };

@@ -37,6 +37,8 @@ TEST_F(RegistryMethodsTest, WritesAndReadsBackTheLocalRegistry) {
     EXPECT_EQ(jvm.callCount(JniFunction::GetStringLength), 1);
     EXPECT_EQ(jvm.callCount(JniFunction::NewString), 1);
     EXPECT_EQ(jvm.callCount(JniFunction::NewStringUTF), 0);
+    // The empty machine name is the local registry itself, reached with no connection.
+    EXPECT_EQ(osCalls(DUZ_RegConnectRegistryA), 0);
 }
 
 TEST_F(RegistryMethodsTest, ValueTextsReadBackAsStored) {

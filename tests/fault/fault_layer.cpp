@@ -3,6 +3,7 @@
 // (in the way the list says the function reports failure), and otherwise goes on to the
 // target's facility. What a test reads of a call beyond its result, and the handles and
 // blocks that a call hands out or releases, are told per function below.
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <map>
@@ -190,6 +191,16 @@ void describe(Call<DUZ_InitializeSecurityDescriptor>, OsCallRecord& r, PSECURITY
     r.number = revision;
 }
 
+// The text a settings broadcast carries is its lParam.
+void describe(Call<DUZ_SendMessageTimeoutA>, OsCallRecord& r, HWND window, UINT message, WPARAM,
+              LPARAM lParam, UINT flags, UINT timeout, PDWORD_PTR) {
+    r.window = window;
+    r.number = message;
+    r.options = flags;
+    r.count = timeout;
+    setText(r, reinterpret_cast<LPCSTR>(lParam));
+}
+
 // What a call hands out when it succeeds, and what it releases: tracked until released.
 template <DuzOsCall C, class R, class... A>
 void handedOut(Call<C>, R, A...) {}
@@ -323,6 +334,23 @@ LONG duzFaultReadValue(HKEY root, const char* path, const char* name, BYTE* data
     result = target::RegQueryValueExA(key, name, nullptr, nullptr, data, size);
     target::RegCloseKey(key);
     return result;
+}
+
+int duzFaultLastCall(int call, DuzFaultCall* out) {
+    State& s = state();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    for (auto it = s.log.rbegin(); it != s.log.rend(); ++it) {
+        if (it->call != call) continue;
+        out->window = reinterpret_cast<uintptr_t>(it->window);
+        out->number = it->number;
+        out->count = it->count;
+        out->options = it->options;
+        out->textNull = it->textNull;
+        it->text.copy(out->text, sizeof out->text - 1);
+        out->text[std::min(it->text.size(), sizeof out->text - 1)] = '\0';
+        return 1;
+    }
+    return 0;
 }
 
 std::vector<OsCallRecord> duzFaultCalls() {

@@ -36,3 +36,16 @@ DUZ_FAULT_API int duzFaultOpenHandles();
 // Heap blocks from os::malloc not freed yet.
 DUZ_FAULT_API int duzFaultOpenAllocations();
 
+// What the log holds of a call, in plain C for tests that load the library: the same fields as
+// the log's own record (fault_record.h), the text cut to the room given.
+struct DuzFaultCall {
+    uintptr_t window;
+    uint32_t number;
+    uint32_t count;
+    uint32_t options;
+    int textNull;
+    char text[256];
+};
+// The newest logged call of the function; 0 when there is none.
+DUZ_FAULT_API int duzFaultLastCall(int call, DuzFaultCall* out);
+

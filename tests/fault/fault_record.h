@@ -13,10 +13,12 @@ struct OsCallRecord {
     bool textNull = true;      // the subkey path or value name was a null pointer
     std::string text;          // the subkey path or value name
     DWORD number = 0;          // access mask (open, create), registry type (set), index (enum),
-                               // information class (NtQueryKey)
-    DWORD count = 0;           // byte count (set), buffer size (enum key, query, NtQueryKey)
+                               // information class (NtQueryKey), message (SendMessageTimeoutA)
+    DWORD count = 0;           // byte count (set), buffer size (enum key, query, NtQueryKey),
+                               // timeout (SendMessageTimeoutA)
     std::string keyClass;      // class text (create)
-    DWORD options = 0;         // options (open, create)
+    DWORD options = 0;         // options (open, create), flags (SendMessageTimeoutA)
+    HWND window = nullptr;     // the window a message was sent to
     bool hasSecurity = false;  // create: a security attributes record was given
     SECURITY_ATTRIBUTES security{};
     std::vector<BYTE> data;    // data (set)
