@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "key_store.h"
+#include "reg_file_reader.h"
 
 namespace duz::stand_in {
 
@@ -23,8 +24,7 @@ constexpr int REG_FILE_ROOT_COUNT = 7;
 // One change that a file makes, in the file's order. A key line creates its key; the value
 // changes that follow it apply to that key.
 struct RegFileChange {
-    enum Kind { createKey, deleteKey, setValue, deleteValue };
-    Kind kind = createKey;
+    regfile::Change::Kind kind = regfile::Change::createKey;
     int root = 0;                   // for the keys: the predefined handle's number - 0x80000000
     std::vector<std::string> path;  // for the keys: the names below the root, in code page 1252
     std::string name;               // for the values

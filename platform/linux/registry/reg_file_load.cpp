@@ -128,15 +128,15 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots) 
     Key* current = nullptr;
     for (const RegFileChange& change : changes) {
         switch (change.kind) {
-        case RegFileChange::createKey:
+        case regfile::Change::createKey:
             current = makeKey(roots[change.root], change.path);
             break;
-        case RegFileChange::deleteKey:
+        case regfile::Change::deleteKey:
             current = nullptr;
             if (Key* doomed = walkPath(roots[change.root], change.path))
                 deleteTree(*doomed, &removed);
             break;
-        case RegFileChange::setValue: {
+        case regfile::Change::setValue: {
             if (!current) break;
             if (!current->values) current->values = std::make_unique<NameTree<Value>>();
             const auto inserted = current->values->insert(std::make_pair(change.name, Value{}));
@@ -146,7 +146,7 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots) 
             value.data = change.data;
             break;
         }
-        case RegFileChange::deleteValue:
+        case regfile::Change::deleteValue:
             if (current && current->values && current->values->erase(change.name))
                 ++current->changes;
             break;

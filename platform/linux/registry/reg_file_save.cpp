@@ -14,17 +14,10 @@ namespace duz::stand_in {
 
 namespace {
 
-// The roots in the order of the registry editor's tree. HKEY_CLASSES_ROOT and
-// HKEY_CURRENT_CONFIG lie in HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in HKEY_USERS; each is
-// written under its own name only.
-struct SavedRoot {
-    int root;
-    const char* name;
-};
-const SavedRoot SAVED_ROOTS[] = {
-    {0, "HKEY_CLASSES_ROOT"}, {1, "HKEY_CURRENT_USER"}, {2, "HKEY_LOCAL_MACHINE"},
-    {3, "HKEY_USERS"},        {5, "HKEY_CURRENT_CONFIG"},
-};
+// The roots go in the order of the registry editor's tree, which is the order of the root
+// names that a file may use. HKEY_CLASSES_ROOT and HKEY_CURRENT_CONFIG lie in
+// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in HKEY_USERS; each is written under its own name
+// only.
 
 // The registry editor breaks a line of hex bytes once it reaches this many characters.
 constexpr size_t HEX_LINE_BREAK = 77;
@@ -171,7 +164,7 @@ bool writeAll(int fd, const std::vector<BYTE>& bytes) {
 std::vector<BYTE> render(Key* const* roots, size_t* leftOut) {
     Writer w{roots, {}, 0};
     put(w, "Windows Registry Editor Version 5.00\r\n");
-    for (const SavedRoot& saved : SAVED_ROOTS) {
+    for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
         std::u16string path;
         for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
         putKey(w, *roots[saved.root], path);
