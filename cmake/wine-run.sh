@@ -24,13 +24,15 @@ prefix=${!prefix_variable:-}
 if [ -z "$prefix" ] && [ "$codepage" = 1252 ]; then prefix=${DUZ_WINEPREFIX:-}; fi
 # On a loaded machine Wine now and then fails to start a program at all: it exits non-zero having
 # written nothing. A test program always writes something, so such a run is tried once more and
-# said so; a program that wrote anything, even its first line, is never run twice.
+# said so; a program that wrote anything, even its first line, is never run twice. A program
+# that its prefix's end kills also exits so (with 1): DUZ_WINE_RUN_ONCE keeps such a program,
+# the test prefixes' idle one, from being started again in a prefix on its way out.
 run_once_more_if_silent() {
   local out err rc
   out=$(mktemp /tmp/duz-wine-out.XXXXXX) err=$(mktemp /tmp/duz-wine-err.XXXXXX)
   "$wine" "$@" >"$out" 2>"$err"
   rc=$?
-  if [ $rc -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  if [ $rc -ne 0 ] && [ -z "${DUZ_WINE_RUN_ONCE:-}" ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
     echo "wine-run.sh: $1 exited with $rc and wrote nothing; running it once more" >&2
     "$wine" "$@" >"$out" 2>"$err"
     rc=$?

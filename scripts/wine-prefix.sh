@@ -13,6 +13,8 @@ duz_wine_cleanup() {
   local prefix
   for prefix in "${duz_wine_prefixes[@]}"; do
     WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+    # The wineserver and its programs write into the prefix until they are gone.
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
     rm -rf "$prefix"
   done
 }
@@ -26,8 +28,8 @@ duz_wine_boot() {
              bash "$duz_wine_here/cmake/wine-run.sh")
   "${run[@]}" wineboot -i >/dev/null 2>&1
   mkfifo "$prefix/keep-alive"
-  "${run[@]}" cmd.exe /c "set /p line=" 3<>"$prefix/keep-alive" <"$prefix/keep-alive" \
-    >/dev/null 2>&1 &
+  DUZ_WINE_RUN_ONCE=1 "${run[@]}" cmd.exe /c "set /p line=" 3<>"$prefix/keep-alive" \
+    <"$prefix/keep-alive" >/dev/null 2>&1 &
 }
 
 DUZ_WINEPREFIX=$(mktemp -d /tmp/duz-wine.XXXXXX)
