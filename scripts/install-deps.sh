@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
-  openjdk-17-jdk-headless junit5 googletest unicode-data locales
+  openjdk-17-jdk-headless junit5 googletest unicode-data locales python3
   maven libmaven-install-plugin-java libmaven-resources-plugin-java libmaven-compiler-plugin-java
   libsurefire-java
   "$@"
