@@ -31,6 +31,10 @@ struct FileStatus {
 // of its result, and takes no lock itself; putenv is called without it and excludes every
 // lookup while it changes the environment.
 //
+// resetRegistryStandIn empties the Linux stand-in registry back to its empty roots; on
+// Windows it touches nothing and returns ERROR_NOT_SUPPORTED, as the real registry is no
+// stand-in to empty.
+//
 // Each entry: result type, name, parameter list, argument list, and how the function reports a
 // failure:
 //   FAILS_BY_RESULT    returns the Windows error code itself (the registry functions);
@@ -95,7 +99,8 @@ struct FileStatus {
     X(const char*, getenv, (const char* name), (name), FAILS_BY_NULL)                              \
     X(int, putenv, (const char* text), (text), FAILS_BY_MINUS_ONE)                                 \
     X(void, lockEnvironment, (), (), NEVER_FAILS)                                                  \
-    X(void, unlockEnvironment, (), (), NEVER_FAILS)
+    X(void, unlockEnvironment, (), (), NEVER_FAILS)                                                \
+    X(LONG, resetRegistryStandIn, (), (), FAILS_BY_RESULT)
 
 #define DUZ_OS_FUNCTIONS(X) DUZ_OS_SYSTEM_FUNCTIONS(X) DUZ_OS_RUNTIME_FUNCTIONS(X)
 

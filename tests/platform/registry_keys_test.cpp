@@ -14,16 +14,6 @@ namespace {
 
 using RegistryKeys = RegistryTest;
 
-std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
-    OpenedKey opened;
-    std::vector<std::string> names;
-    if (openKey(root, path, &opened, KEY_READ) != ERROR_SUCCESS) return names;
-    char name[1024];
-    for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name, sizeof name) == ERROR_SUCCESS; ++i)
-        names.emplace_back(name);
-    return names;
-}
-
 TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     OpenedKey created;
     DWORD disposition = OUTPUT_SENTINEL;

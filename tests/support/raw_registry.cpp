@@ -56,6 +56,16 @@ LONG createRawKey(HKEY root, const std::string& path, const char* keyClass) {
                                nullptr);
 }
 
+std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
+    OpenedKey opened;
+    std::vector<std::string> names;
+    if (openKey(root, path, &opened, KEY_READ) != ERROR_SUCCESS) return names;
+    char name[1024];
+    for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+        names.emplace_back(name);
+    return names;
+}
+
 bool keyExists(HKEY root, const std::string& path) {
     OpenedKey key;
     return openKey(root, path, &key, KEY_READ) == ERROR_SUCCESS;

@@ -43,6 +43,9 @@ LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD t
 // Creates the key and every missing key on its path, with the class text given (or none).
 LONG createRawKey(HKEY root, const std::string& path, const char* keyClass = nullptr);
 bool keyExists(HKEY root, const std::string& path);
+// The names of the key's subkeys in the order RegEnumKeyA gives them; none when it cannot be
+// opened.
+std::vector<std::string> subkeyNames(HKEY root, const std::string& path);
 
 // A value's type and bytes, or nothing when the key or the value is missing.
 struct ReadValue {

@@ -1,6 +1,7 @@
 #include "key_store.h"
 
 #include <initializer_list>
+#include <mutex>
 
 #include "name_fold.h"
 #include "reg_file.h"
@@ -31,18 +32,23 @@ Key* makePath(Store& store, std::initializer_list<const char*> path) {
     return key;
 }
 
-// The layout Wine gives its registry, so the same paths exist on both targets.
+// The layout Wine gives its registry, so the same paths exist on both targets; laid out again
+// over an emptied store, it finds the permanent keys and makes the others anew.
+void layOut(Store& store) {
+    store.roots[LocalMachine] = makePath(store, {"Machine"});
+    store.roots[ClassesRoot] = makePath(store, {"Machine", "Software", "Classes"});
+    store.roots[CurrentConfig] = makePath(
+        store, {"Machine", "System", "CurrentControlSet", "Hardware Profiles", "Current"});
+    store.roots[Users] = makePath(store, {"User"});
+    makePath(store, {"User", ".Default"})->permanent = false;
+    store.roots[CurrentUser] = makePath(store, {"User", "S-1-5-21-0-0-0-1000"});
+    store.roots[PerformanceData] = makePath(store, {"PerfData"});
+    store.roots[DynData] = makePath(store, {"DynData"});
+}
+
 Store* makeStore() {
     auto* store = new Store;
-    store->roots[LocalMachine] = makePath(*store, {"Machine"});
-    store->roots[ClassesRoot] = makePath(*store, {"Machine", "Software", "Classes"});
-    store->roots[CurrentConfig] = makePath(
-        *store, {"Machine", "System", "CurrentControlSet", "Hardware Profiles", "Current"});
-    store->roots[Users] = makePath(*store, {"User"});
-    makePath(*store, {"User", ".Default"})->permanent = false;
-    store->roots[CurrentUser] = makePath(*store, {"User", "S-1-5-21-0-0-0-1000"});
-    store->roots[PerformanceData] = makePath(*store, {"PerfData"});
-    store->roots[DynData] = makePath(*store, {"DynData"});
+    layOut(*store);
     return store;
 }
 
@@ -64,6 +70,19 @@ bool CaselessLess::operator()(const std::string& a, const std::string& b) const 
 }
 
 SplitLock& storeLock() { return store().lock; }
+
+void resetStore() {
+    Store& s = store();
+    // Each root deleted as a registry file deletes it: emptied, with everything below.
+    std::vector<RegFileChange> wipe(PredefinedCount);
+    for (int root = 0; root < PredefinedCount; ++root) {
+        wipe[root].kind = regfile::Change::deleteKey;
+        wipe[root].root = root;
+    }
+    std::unique_lock<SplitLock> held(s.lock);
+    applyRegFile(wipe, s.roots);
+    layOut(s);
+}
 
 Key* predefinedKey(HKEY handle) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);

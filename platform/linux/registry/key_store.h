@@ -73,6 +73,10 @@ void terminateString(const Value& value, BYTE* data, DWORD capacity);
 // deleted lives as long as the tree holds it, so while the lock is held too.
 SplitLock& storeLock();
 
+// Empties the registry back to the keys of a new store, under the lock: what was below the
+// roots is gone, as though deleted, also for handles still open on it.
+void resetStore();
+
 // The key that a predefined handle names, or null for a handle that is not predefined. It
 // is never deleted.
 Key* predefinedKey(HKEY handle);
