@@ -7,7 +7,7 @@
 
 namespace duz::stand_in {
 
-// Enough for the cores of a common machine; a writer takes every slot, so more would make
+// Enough for the cores of a common machine; a writer reads every slot, so more would make
 // changes dearer.
 constexpr size_t THREAD_SLOT_COUNT = 16;
 // The size of a cache line, kept apart between slots.
