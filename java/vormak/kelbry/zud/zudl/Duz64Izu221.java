@@ -55,7 +55,7 @@ public final class Duz64Izu221 {
         }
         MethodType string = MethodType.methodType(String.class);
         try {
-            MethodHandles.Lookup lookup = MethodHandles.lookup();
+            MethodHandles.Lookup lookup = MethodHandles.publicLookup();
             REG_SET_VALUE = lookup.findStatic(natives, "RegSetValue", MethodType.methodType(void.class,
                     String.class, String.class, String.class, String.class, String.class));
             REG_GET_VALUE = lookup.findStatic(natives, "RegGetValue",
