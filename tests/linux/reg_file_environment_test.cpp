@@ -150,4 +150,26 @@ TEST(RegFileEnvironment, TheRegistryIsSavedAtExitAndLoadsBackToTheSameFile) {
     }
 }
 
+// A save that fails says so and changes neither the exit status nor the folder.
+TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
+    for (const char* ending : {"return", "exit"}) {
+        SCOPED_TRACE(ending);
+        ScratchDirectory scratch;
+        const std::string overFolder = scratch.directory("folder.reg");
+        const ChildRun run = runChild(scratch, {"DUZ64IZU221_REGISTRY_SAVE=" + overFolder},
+                                      {ending, "HKCU", kApp, "MaxRetries"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "no key\n");
+        EXPECT_EQ(run.err, "Duz64Izu221: registry file " + overFolder +
+                               ": cannot be written (Is a directory)\n");
+        EXPECT_TRUE(std::filesystem::is_empty(overFolder));
+        size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 3u);  // the folder and the child's output files, nothing else
+    }
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 // that gives back the same file and the same values.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +27,15 @@ namespace {
 std::vector<BYTE> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+size_t entriesIn(const std::string& folder) {
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
 }
 
 std::vector<BYTE> range(int from, int to) {
@@ -166,6 +179,83 @@ TEST(RegFileSave, NamesWithLineBreaksAreLeftOutAndCounted) {
     const std::string text = fromUtf16File(readFile(file));
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n\r\n"), std::string::npos);
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n";
+    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+}
+
+// What another user may have put in the folder before the save: at the target's name, or at
+// the name of the new file that earlier versions wrote beside it. The save replaces the target
+// by a file of its own, writing to nothing planted, reading nothing and waiting on nothing.
+TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
+    const std::string oldNewFile = "saved.reg." + std::to_string(::getpid()) + ".new";
+    const struct Case {
+        const char* name;
+        void (*plant)(const ScratchDirectory& scratch, const std::string& entry);
+        bool atTarget;  // else at the name of the old new file
+    } cases[] = {
+        {"a link at the target to another file",
+         [](const ScratchDirectory& s, const std::string& e) {
+             ASSERT_EQ(::symlink(s.path("victim").c_str(), e.c_str()), 0);
+         },
+         true},
+        {"a link at the target to nothing yet",
+         [](const ScratchDirectory& s, const std::string& e) {
+             ASSERT_EQ(::symlink(s.path("elsewhere.reg").c_str(), e.c_str()), 0);
+         },
+         true},
+        {"a FIFO at the target",
+         [](const ScratchDirectory&, const std::string& e) { ASSERT_EQ(::mkfifo(e.c_str(), 0666), 0); },
+         true},
+        {"a file everyone may read and write at the target",
+         [](const ScratchDirectory&, const std::string& e) {
+             const int fd = ::open(e.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::fchmod(fd, 0666), 0);
+             ::close(fd);
+         },
+         true},
+        {"a link at the old new file's name to another file",
+         [](const ScratchDirectory& s, const std::string& e) {
+             ASSERT_EQ(::symlink(s.path("victim").c_str(), e.c_str()), 0);
+         },
+         false},
+        {"a FIFO at the old new file's name",
+         [](const ScratchDirectory&, const std::string& e) { ASSERT_EQ(::mkfifo(e.c_str(), 0666), 0); },
+         false},
+    };
+    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFilePlanted", "v", REG_SZ, bytesOf("secret\0"sv));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        const std::string target = scratch.path("saved.reg"), victim = scratch.path("victim");
+        std::ofstream(victim) << "the victim's own";
+        const std::string planted = c.atTarget ? target : scratch.path(oldNewFile);
+        c.plant(scratch, planted);
+        // A FIFO or file planted at the target, held open to see that the save never wrote
+        // into it.
+        const int plantedFile =
+            c.atTarget ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW) : -1;
+        ASSERT_TRUE(saveRegFile(target.c_str()));
+
+        struct stat saved {};
+        ASSERT_EQ(::lstat(target.c_str(), &saved), 0);
+        EXPECT_TRUE(S_ISREG(saved.st_mode));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(saved.st_mode & 07777, 0600 & ~mask);
+        const std::string text = fromUtf16File(readFile(target));
+        EXPECT_NE(text.find("\"v\"=\"secret\""), std::string::npos);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(victim).rdbuf()), {}),
+                  "the victim's own");
+        EXPECT_FALSE(std::filesystem::exists(scratch.path("elsewhere.reg")));
+        if (plantedFile >= 0) {
+            char byte;
+            EXPECT_LE(::read(plantedFile, &byte, 1), 0);
+            ::close(plantedFile);
+        }
+        // The target and the victim, and the thing planted beside the target: no new file left.
+        EXPECT_EQ(entriesIn(scratch.path()), c.atTarget ? 2u : 3u);
+    }
+    const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFilePlanted]\r\n";
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 

@@ -61,9 +61,10 @@ bool loadRegFile(const char* fileName);
 // least, when the roots are the store's.
 std::vector<BYTE> renderRegFile(Key* const* roots);
 // Writes the store's registry to the file, replacing it atomically: the text goes to a new
-// file beside it, which is then renamed over it. False, with a line to standard error, when
-// that fails.
-bool saveRegFile(const char* fileName);
+// file made for it alone beside it (fresh_file.h), which is then renamed over it. False, with a
+// line to standard error, when that fails, for want of memory too; the old file then stays as
+// it was, and no new one.
+bool saveRegFile(const char* fileName) noexcept;
 
 // Called once while the store is made, before anything else sees it: loads the files that
 // DUZ64IZU221_REGISTRY names into the roots, and when DUZ64IZU221_REGISTRY_SAVE names a file,

@@ -11,6 +11,7 @@
 #include "key_handles.h"
 #include "key_path.h"
 #include "reg_file.h"
+#include "reg_file_line.h"
 
 namespace duz::stand_in {
 
@@ -55,16 +56,11 @@ void deleteTree(Key& key, std::vector<std::shared_ptr<Key>>* removed) {
     keepForHandles(removed->back());
 }
 
-void report(const std::string& line) {
-    flockfile(stderr);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    funlockfile(stderr);
-}
-
 void reportProblem(const char* fileName, const RegFileProblem& problem) {
-    report(std::string("Duz64Izu221: registry file ") + fileName + ", line " +
-           std::to_string(problem.line) + ": " + problem.what + "; nothing loaded from it\n");
+    char line[24];
+    std::snprintf(line, sizeof line, "%zu", problem.line);
+    reportRegFileLine({fileName, ", line ", line, ": ", problem.what.c_str(),
+                       "; nothing loaded from it"});
 }
 
 bool readWhole(const char* fileName, std::vector<BYTE>* bytes) {
@@ -92,8 +88,8 @@ bool readWhole(const char* fileName, std::vector<BYTE>* bytes) {
 bool loadInto(const char* fileName, Key* const* roots, SplitLock* lock) {
     std::vector<BYTE> bytes;
     if (!readWhole(fileName, &bytes)) {
-        report(std::string("Duz64Izu221: registry file ") + fileName + ": cannot be read (" +
-               std::strerror(errno) + "); nothing loaded from it\n");
+        reportRegFileLine(
+            {fileName, ": cannot be read (", std::strerror(errno), "); nothing loaded from it"});
         return false;
     }
     std::vector<RegFileChange> changes;

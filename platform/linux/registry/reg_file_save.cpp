@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
+#include "fresh_file.h"
 #include "linux/codepage/cp1252.h"
 #include "reg_file.h"
+#include "reg_file_line.h"
 
 namespace duz::stand_in {
 
@@ -144,23 +144,6 @@ void putKey(Writer& w, const Key& key, const std::u16string& path) {
     }
 }
 
-void report(const std::string& line) {
-    flockfile(stderr);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    funlockfile(stderr);
-}
-
-bool writeAll(int fd, const std::vector<BYTE>& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 std::vector<BYTE> render(Key* const* roots, size_t* leftOut) {
     Writer w{roots, {}, 0};
     put(w, "Windows Registry Editor Version 5.00\r\n");
@@ -187,42 +170,38 @@ std::vector<BYTE> renderRegFile(Key* const* roots) {
     return render(roots, &leftOut);
 }
 
-bool saveRegFile(const char* fileName) {
+bool saveRegFile(const char* fileName) noexcept {
     Key* roots[REG_FILE_ROOT_COUNT];
     for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
         roots[i] = predefinedKey(reinterpret_cast<HKEY>(
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
-    size_t leftOut = 0;
-    std::vector<BYTE> bytes;
-    {
-        // Alone rather than shared: a shared hold goes through the thread's slot, whose
-        // thread-local record is already gone when this runs at exit.
-        std::unique_lock<SplitLock> lock(storeLock());
-        bytes = render(roots, &leftOut);
-    }
-    const std::string target = fileName;
-    const std::string fresh = target + "." + std::to_string(::getpid()) + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool saved = fd >= 0 && writeAll(fd, bytes);
-    int error = errno;
-    if (fd >= 0 && ::close(fd) != 0 && saved) {
-        saved = false;
-        error = errno;
-    }
-    if (saved && ::rename(fresh.c_str(), target.c_str()) != 0) {
-        saved = false;
-        error = errno;
-    }
-    if (!saved) {
-        if (fd >= 0) ::unlink(fresh.c_str());
-        report("Duz64Izu221: registry file " + target + ": cannot be written (" +
-               std::strerror(error) + ")\n");
+    // The containers and the lock throw only when memory or a system resource runs out; the
+    // new file, if made, is removed on the way out.
+    try {
+        size_t leftOut = 0;
+        std::vector<BYTE> bytes;
+        {
+            // Alone rather than shared: a shared hold goes through the thread's slot, whose
+            // thread-local record is already gone when this runs at exit.
+            std::unique_lock<SplitLock> lock(storeLock());
+            bytes = render(roots, &leftOut);
+        }
+        FreshFile file;
+        if (!file.create(fileName) || !file.write(bytes.data(), bytes.size()) || !file.commit()) {
+            reportRegFileLine({fileName, ": cannot be written (", std::strerror(errno), ")"});
+            return false;
+        }
+        if (leftOut) {
+            char count[24];
+            std::snprintf(count, sizeof count, "%zu", leftOut);
+            reportRegFileLine({fileName, ": ", count,
+                               " keys or values left out, whose names hold a line break"});
+        }
+        return true;
+    } catch (...) {
+        reportRegFileLine({fileName, ": cannot be written (", std::strerror(ENOMEM), ")"});
         return false;
     }
-    if (leftOut)
-        report("Duz64Izu221: registry file " + target + ": " + std::to_string(leftOut) +
-               " keys or values left out, whose names hold a line break\n");
-    return true;
 }
 
 }  // namespace duz::stand_in
