@@ -1,13 +1,3 @@
-import java.io.File;
-import java.io.FileNotFoundException;
-import java.io.IOException;
-import java.io.InputStream;
-import java.nio.file.FileSystems;
-import java.nio.file.Files;
-import java.nio.file.Path;
-import java.nio.file.attribute.PosixFilePermissions;
-import java.util.Locale;
-
 /**
  * Windows facilities that Java itself does not offer: the registry, the current directory, a
  * file's permission bits, the process environment, the Windows directory and the broadcast of
@@ -24,17 +14,18 @@ import java.util.Locale;
  * "HKEY_CLASSES_ROOT", in any letter case. The machine name is empty for the local registry;
  * any other text names the remote computer.
  *
- * <p>The class loads the native library when it is first used: from {@code java.library.path}
- * when it is there; else the file named by the system property
- * {@code duz64izu221.library.file}; else the library for the running system that the jar
- * carries, copied into a new directory of its own that only the current user can enter.
+ * <p>The class loads the native library when it is first used, as
+ * {@link vormak.kelbry.zud.zudl.NativeLoader} tells: from {@code java.library.path} when it is
+ * there; else the file named by the system property {@code duz64izu221.library.file}; else the
+ * library for the running system that the jar carries, copied into a folder that only the
+ * current user can enter.
  *
  * <p>On Linux the library stands in for Windows with an in-memory registry of the process's
  * own, a copy of the process environment, and file permissions computed the Windows way.
  */
 public final class qeRaGeneralClassw32221 {
     static {
-        Library.load();
+        vormak.kelbry.zud.zudl.NativeLoader.load("Duz64Izu221");
     }
 
     private qeRaGeneralClassw32221() {}
@@ -133,117 +124,4 @@ public final class qeRaGeneralClassw32221 {
      *     there is nothing to notify)
      */
     public static native int SendIniChangeMessage();
-
-    /**
-     * Finds and loads the native library. Tried in turn: {@code System.loadLibrary}, which
-     * searches {@code java.library.path}; the file named by the system property {@link #FILE};
-     * the copy of the library for the running system that the jar carries. The copy goes into a
-     * directory made for this process alone, readable by its owner only where the file system
-     * has POSIX permissions, so no other user can put a file of their own in its place.
-     */
-    static final class Library {
-        /** The library's name, as System.loadLibrary takes it. */
-        static final String NAME = "Duz64Izu221";
-        /** The system property that names the library file to load. */
-        static final String FILE = "duz64izu221.library.file";
-        /** Where the jar keeps the libraries, one folder per system. */
-        static final String RESOURCES = "/vormak/kelbry/zud/zudl/native/";
-
-        private Library() {}
-
-        static void load() {
-            UnsatisfiedLinkError onPath;
-            try {
-                System.loadLibrary(NAME);
-                return;
-            } catch (UnsatisfiedLinkError e) {
-                onPath = e;
-            }
-            String tried = "System.loadLibrary(\"" + NAME + "\") with java.library.path \""
-                    + System.getProperty("java.library.path") + "\": " + onPath.getMessage();
-
-            String file = System.getProperty(FILE);
-            if (file != null) {
-                String absolute = new File(file).getAbsolutePath();
-                try {
-                    System.load(absolute);
-                    return;
-                } catch (UnsatisfiedLinkError e) {
-                    throw failure(tried + "; System.load(\"" + absolute + "\") of the file named by "
-                            + FILE + ": " + e.getMessage(), onPath, e);
-                }
-            }
-            tried += "; " + FILE + ": not set";
-
-            String osName = System.getProperty("os.name");
-            String osArch = System.getProperty("os.arch");
-            String resource = resourceFor(osName, osArch);
-            if (resource == null) {
-                throw failure(tried + "; the jar: it carries no library for os.name \"" + osName
-                        + "\" and os.arch \"" + osArch + "\"", onPath, null);
-            }
-            try {
-                System.load(extract(resource).toString());
-            } catch (IOException | UnsatisfiedLinkError e) {
-                throw failure(tried + "; the jar's " + resource + ": " + e, onPath, e);
-            }
-        }
-
-        /**
-         * The resource that holds the library for a system, or null when the jar has none.
-         *
-         * @param osName the system's {@code os.name}, such as "Linux" or "Windows 10"
-         * @param osArch the system's {@code os.arch}, such as "amd64"
-         */
-        static String resourceFor(String osName, String osArch) {
-            if (osName == null || osArch == null) {
-                return null;
-            }
-            String arch = osArch.toLowerCase(Locale.ROOT);
-            if (!arch.equals("amd64") && !arch.equals("x86_64") && !arch.equals("x86-64")) {
-                return null;
-            }
-            String name = osName.toLowerCase(Locale.ROOT);
-            if (name.equals("linux")) {
-                return RESOURCES + "linux-x86-64/lib" + NAME + ".so";
-            }
-            if (name.startsWith("windows")) {
-                return RESOURCES + "windows-x86-64/" + NAME + ".dll";
-            }
-            return null;
-        }
-
-        /** Copies the resource into a new private directory and gives the copy's path. */
-        private static Path extract(String resource) throws IOException {
-            InputStream in = qeRaGeneralClassw32221.class.getResourceAsStream(resource);
-            if (in == null) {
-                throw new FileNotFoundException("not on the class path");
-            }
-            try (InputStream library = in) {
-                Path dir;
-                if (FileSystems.getDefault().supportedFileAttributeViews().contains("posix")) {
-                    dir = Files.createTempDirectory("duz64izu221-",
-                            PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")));
-                } else {
-                    dir = Files.createTempDirectory("duz64izu221-");
-                }
-                // Deleted at exit in the reverse order of these calls: the file, then the folder.
-                dir.toFile().deleteOnExit();
-                Path copy = dir.resolve(resource.substring(resource.lastIndexOf('/') + 1));
-                copy.toFile().deleteOnExit();
-                Files.copy(library, copy);
-                return copy.toAbsolutePath();
-            }
-        }
-
-        private static UnsatisfiedLinkError failure(String tried, Throwable first, Throwable last) {
-            UnsatisfiedLinkError error = new UnsatisfiedLinkError(
-                    "The native library " + NAME + " could not be loaded. Tried: " + tried);
-            error.addSuppressed(first);
-            if (last != null) {
-                error.addSuppressed(last);
-            }
-            return error;
-        }
-    }
 }

@@ -4,28 +4,24 @@ import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.DataInputStream;
-import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Enumeration;
 import java.util.List;
-import java.util.concurrent.TimeUnit;
+import java.util.Map;
 import java.util.jar.Attributes;
 import java.util.jar.JarEntry;
 import java.util.jar.JarFile;
 import java.util.jar.JarOutputStream;
-import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
-import org.junit.jupiter.params.ParameterizedTest;
-import org.junit.jupiter.params.provider.Arguments;
-import org.junit.jupiter.params.provider.MethodSource;
 
 /**
  * How the native class finds its library: java.library.path, else the file the system property
@@ -34,44 +30,20 @@ import org.junit.jupiter.params.provider.MethodSource;
  */
 class LibraryLoadingTest {
     private static final String LINUX = "/vormak/kelbry/zud/zudl/native/linux-x86-64/libDuz64Izu221.so";
-    private static final String WINDOWS = "/vormak/kelbry/zud/zudl/native/windows-x86-64/Duz64Izu221.dll";
 
     @TempDir
     Path dir;
 
-    static Stream<Arguments> systems() {
-        return Stream.of(
-                Arguments.of("Linux", "amd64", LINUX),
-                Arguments.of("Linux", "x86_64", LINUX),
-                Arguments.of("Windows 10", "amd64", WINDOWS),
-                Arguments.of("Windows 11", "amd64", WINDOWS),
-                Arguments.of("Windows Server 2019", "amd64", WINDOWS),
-                Arguments.of("Windows Server 2022", "x86_64", WINDOWS),
-                Arguments.of("Windows 10", "x86", null),
-                Arguments.of("Windows 11", "aarch64", null),
-                Arguments.of("Linux", "aarch64", null),
-                Arguments.of("Linux", "i386", null),
-                Arguments.of("Mac OS X", "x86_64", null),
-                Arguments.of("FreeBSD", "amd64", null),
-                Arguments.of("SunOS", "amd64", null));
-    }
-
-    @ParameterizedTest(name = "{index}: {0} on {1}")
-    @MethodSource("systems")
-    void theLibraryIsChosenByTheSystemsNameAndArchitecture(String osName, String osArch, String resource) {
-        assertEquals(resource, qeRaGeneralClassw32221.Library.resourceFor(osName, osArch));
-    }
-
     @Test
     void theJarCarriesTheLibraryOfThisSystem() throws IOException {
-        try (JarFile jar = new JarFile(libraryJar().toFile())) {
+        try (JarFile jar = new JarFile(LoadProbeRun.libraryJar().toFile())) {
             assertTrue(jar.getEntry(LINUX.substring(1)).getSize() > 0);
         }
     }
 
     @Test
     void theJarsClassesRunOnJava8AndItsManifestNamesTheLibraryAndVersion() throws IOException {
-        try (JarFile jar = new JarFile(libraryJar().toFile())) {
+        try (JarFile jar = new JarFile(LoadProbeRun.libraryJar().toFile())) {
             Attributes manifest = jar.getManifest().getMainAttributes();
             assertEquals("Duz64Izu221", manifest.getValue("Implementation-Title"));
             assertTrue(manifest.getValue("Implementation-Version").matches("[0-9]+\\.[0-9]+\\.[0-9]+"),
@@ -95,35 +67,38 @@ class LibraryLoadingTest {
     }
 
     @Test
-    void withNoFlagTheJarsCopyLoadsFromAFolderOfItsOwnThatOnlyTheOwnerEntersAndGoesAtExit()
-            throws Exception {
-        Probe first = probe(classPath(libraryJar()));
-        Probe second = probe(classPath(libraryJar()));
-        for (Probe run : Arrays.asList(first, second)) {
+    void withNoFlagTheJarsCopyLoadsFromTheUsersOwnFolderWhichLaterRunsReuse() throws Exception {
+        Path tmp = Files.createDirectory(dir.resolve("tmp"));
+        LoadProbeRun first = probe(LoadProbeRun.classPath(LoadProbeRun.libraryJar()), "-Djava.io.tmpdir=" + tmp);
+        Object written = null;
+        for (LoadProbeRun run : Arrays.asList(first, probe(LoadProbeRun.classPath(LoadProbeRun.libraryJar()),
+                "-Djava.io.tmpdir=" + tmp))) {
             assertEquals(0, run.status, run.output);
             assertTrue(run.output.contains("SendIniChangeMessage=1\n"), run.output);
-            Path library = run.mapped();
-            assertEquals("libDuz64Izu221.so", library.getFileName().toString());
-            assertEquals(Paths.get(System.getProperty("java.io.tmpdir")), library.getParent().getParent());
-            assertTrue(library.getParent().getFileName().toString().startsWith("duz64izu221-"), run.output);
-            assertTrue(run.output.contains("folder=rwx------\n"), run.output);
-            assertFalse(Files.exists(library.getParent()), "left behind: " + library.getParent());
+            Path library = run.library();
+            assertEquals(first.library(), library);
+            assertEquals(tmp.resolve("duz64izu221-" + LoadProbeRun.user()), library.getParent().getParent());
+            assertTrue(library.getParent().getFileName().toString().matches("[0-9a-f]{16}"), run.output);
+            assertFalse(run.output.matches("(?s).*folder=(?!rwx------\n).*"), run.output);
+            assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(library)));
+            Object fileKey = Files.readAttributes(library, BasicFileAttributes.class).fileKey();
+            assertTrue(written == null || written.equals(fileKey), "the second run wrote the copy anew");
+            written = fileKey;
         }
-        assertNotEquals(first.mapped().getParent(), second.mapped().getParent());
     }
 
     @Test
     void thePropertyNamesTheFileToLoadWhenJavaLibraryPathHasNone() throws Exception {
         Path library = Paths.get(System.getProperty("java.library.path"), "libDuz64Izu221.so").toRealPath();
-        Probe run = probe(classPath(libraryJar()), "-Dduz64izu221.library.file=" + library);
+        LoadProbeRun run = probe(LoadProbeRun.classPath(LoadProbeRun.libraryJar()), "-Dduz64izu221.library.file=" + library);
         assertEquals(0, run.status, run.output);
-        assertEquals(library, run.mapped());
+        assertEquals(library, run.library());
     }
 
     @Test
     void whenTheNamedFileFailsTheErrorSaysWhatWasTriedAndTheJarIsNotUsed() throws Exception {
         Path missing = dir.resolve("missing.so");
-        Probe run = probe(classPath(libraryJar()), "-Dduz64izu221.library.file=" + missing);
+        LoadProbeRun run = probe(LoadProbeRun.classPath(LoadProbeRun.libraryJar()), "-Dduz64izu221.library.file=" + missing);
         assertNotEquals(0, run.status);
         assertTrue(run.output.contains("java.lang.UnsatisfiedLinkError: The native library Duz64Izu221 could not"
                 + " be loaded. Tried: System.loadLibrary(\"Duz64Izu221\") with java.library.path \""), run.output);
@@ -135,7 +110,7 @@ class LibraryLoadingTest {
 
     @Test
     void onASystemTheJarHasNoLibraryForTheErrorNamesTheSystem() throws Exception {
-        Probe run = probe(classPath(libraryJar()), "-Dos.arch=sparcv9");
+        LoadProbeRun run = probe(LoadProbeRun.classPath(LoadProbeRun.libraryJar()), "-Dos.arch=sparcv9");
         assertNotEquals(0, run.status);
         assertTrue(run.output.contains("; duz64izu221.library.file: not set; the jar: it carries no library"
                 + " for os.name \"Linux\" and os.arch \"sparcv9\""), run.output);
@@ -144,7 +119,7 @@ class LibraryLoadingTest {
     @Test
     void aJarWithoutTheLibraryGivesAnErrorNamingTheResource() throws Exception {
         Path stripped = dir.resolve("without-library.jar");
-        try (JarFile jar = new JarFile(libraryJar().toFile());
+        try (JarFile jar = new JarFile(LoadProbeRun.libraryJar().toFile());
                 JarOutputStream out = new JarOutputStream(Files.newOutputStream(stripped), jar.getManifest())) {
             for (Enumeration<JarEntry> entries = jar.entries(); entries.hasMoreElements(); ) {
                 JarEntry entry = entries.nextElement();
@@ -157,63 +132,13 @@ class LibraryLoadingTest {
                 }
             }
         }
-        Probe run = probe(classPath(stripped));
+        LoadProbeRun run = probe(LoadProbeRun.classPath(stripped));
         assertNotEquals(0, run.status);
         assertTrue(run.output.contains("; duz64izu221.library.file: not set; the jar's " + LINUX
                 + ": java.io.FileNotFoundException: not on the class path"), run.output);
     }
 
-    /** The jar the native class came from: the library's jar as built. */
-    private static Path libraryJar() {
-        try {
-            return Paths.get(qeRaGeneralClassw32221.class.getProtectionDomain().getCodeSource().getLocation().toURI());
-        } catch (java.net.URISyntaxException e) {
-            throw new AssertionError(e);
-        }
-    }
-
-    /** The given jar and the tests' own jar, where the probe is. */
-    private static String classPath(Path jar) throws Exception {
-        Path tests = Paths.get(LoadProbe.class.getProtectionDomain().getCodeSource().getLocation().toURI());
-        return jar + File.pathSeparator + tests;
-    }
-
-    private static final class Probe {
-        final int status;
-        final String output;
-
-        Probe(int status, String output) {
-            this.status = status;
-            this.output = output;
-        }
-
-        Path mapped() {
-            List<String> files = new ArrayList<>();
-            for (String line : output.split("\n")) {
-                if (line.startsWith("mapped=")) {
-                    files.add(line.substring("mapped=".length()));
-                }
-            }
-            assertEquals(1, files.size(), output);
-            return Paths.get(files.get(0));
-        }
-    }
-
-    /** Runs LoadProbe in a new JVM with the options, without java.library.path or JVM options. */
-    private Probe probe(String classPath, String... options) throws Exception {
-        List<String> command = new ArrayList<>();
-        command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
-        command.addAll(Arrays.asList(options));
-        command.add("-cp");
-        command.add(classPath);
-        command.add("LoadProbe");
-        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
-        builder.environment().remove("JDK_JAVA_OPTIONS");
-        builder.environment().remove("JAVA_TOOL_OPTIONS");
-        builder.environment().remove("LD_LIBRARY_PATH");
-        Process child = builder.start();
-        String output = new String(child.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertTrue(child.waitFor(60, TimeUnit.SECONDS));
-        return new Probe(child.exitValue(), output);
+    private LoadProbeRun probe(String classPath, String... options) throws Exception {
+        return LoadProbeRun.run(classPath, List.of(), Map.of(), options);
     }
 }

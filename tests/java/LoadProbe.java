@@ -8,8 +8,10 @@ import java.util.stream.Collectors;
 import vormak.kelbry.zud.zudl.Duz64Izu221;
 
 /**
- * Run in a JVM of its own by LibraryLoadingTest: uses the library through the named-package
- * class, then prints the file the process mapped it from, and that file's folder's permissions.
+ * Run in a JVM of its own by the loading tests: uses the library through the named-package
+ * class, then prints each file of the library that the process mapped, with its folder's
+ * permissions. With the argument "halt" it then ends the JVM as a crash would, without the
+ * exit's clean-up.
  */
 public final class LoadProbe {
     private LoadProbe() {}
@@ -25,6 +27,10 @@ public final class LoadProbe {
             Path folder = Paths.get(file).getParent();
             System.out.println("mapped=" + file);
             System.out.println("folder=" + PosixFilePermissions.toString(Files.getPosixFilePermissions(folder)));
+        }
+        System.out.flush();
+        if (args.length > 0 && args[0].equals("halt")) {
+            Runtime.getRuntime().halt(0);
         }
     }
 }

@@ -23,11 +23,11 @@ import java.lang.reflect.UndeclaredThrowableException;
  * "HKEY_CLASSES_ROOT", in any letter case. The machine name is empty for the local registry;
  * any other text names the remote computer.
  *
- * <p>The native library is loaded when the class is first used: from {@code java.library.path}
- * when it is there; else the file named by the system property {@code duz64izu221.library.file};
- * else the library for the running system that the jar carries, copied into a new directory of
- * its own that only the current user can enter. When none of these works, the first use throws
- * {@link UnsatisfiedLinkError} saying what was tried.
+ * <p>The native library is loaded when the class is first used, as {@link NativeLoader} tells:
+ * from {@code java.library.path} when it is there; else the file named by the system property
+ * {@code duz64izu221.library.file}; else the library for the running system that the jar
+ * carries, copied into a folder that only the current user can enter. When none of these works,
+ * the first use throws {@link UnsatisfiedLinkError} saying what was tried.
  *
  * <p>On Linux the library stands in for Windows with an in-memory registry of the process's
  * own, a copy of the process environment, and file permissions computed the Windows way.
