@@ -3,9 +3,15 @@ import com.sun.jna.Native;
 import java.util.Arrays;
 
 /**
- * Times the bridge against the same work done without it, in one JVM: after a warm-up the two
- * sides run in alternating order, round by round, and each figure is the median over the
- * rounds of a per-round difference or ratio. Prints one JSON line per comparison.
+ * Times the bridge against the same work done without it, in one JVM: after a warm-up the
+ * sides of a comparison run in turns, each round starting with the next, and each figure is
+ * the median over the rounds of a per-round difference or ratio. Prints one JSON line per
+ * comparison.
+ *
+ * <p>The bridge's cost is RegGetValue from Java less the same regGetValue in a C++ loop. It is
+ * set beside the steps that the bridge must take besides the read, written out by hand in a
+ * native method of the same shape, and beside a call of the same shape (four names in, the
+ * text out) to a plain C function through JNA.
  *
  * <p>Needs DUZ_BENCH_VARIABLE set in the environment, and the libraries Duz64Izu221 and
  * DuzBenchDirect on java.library.path.
@@ -20,12 +26,19 @@ public final class BridgeBench {
         String getenv(String name);
     }
 
+    /** A plain C function of RegGetValue's shape, reached through JNA. */
+    interface SameShape extends Library {
+        String duzBenchSameShape(String root, String subKey, String valueName, String machine);
+    }
+
     /** One side of a comparison: the nanoseconds that the given number of calls took. */
     interface Side {
         long nanos(int calls);
     }
 
     private static native int directSetValue(String root, String subKey, String valueName, String text);
+
+    private static native String requiredSteps(String root, String subKey, String valueName, String machine);
 
     private static native long directGetValueNanos(String root, String subKey, String valueName, int calls);
 
@@ -41,11 +54,14 @@ public final class BridgeBench {
 
     public static void main(String[] args) {
         CLibrary c = Native.load("c", CLibrary.class);
+        SameShape jna = Native.load("DuzBenchDirect", SameShape.class);
         qeRaGeneralClassw32221.RegSetValue(ROOT, KEY, NAME, TEXT, "");
         if (directSetValue(ROOT, KEY, NAME, TEXT) != 0) throw new IllegalStateException("directSetValue failed");
         String ours = qeRaGeneralClassw32221.GetEnv(VARIABLE);
         if (ours.isEmpty() || !ours.equals(c.getenv(VARIABLE))) throw new IllegalStateException(VARIABLE + " is not set");
 
+        if (!requiredSteps(ROOT, KEY, NAME, "").equals(TEXT) || !jna.duzBenchSameShape(ROOT, KEY, NAME, "").equals(TEXT))
+            throw new IllegalStateException("the steps alone or the JNA call give another text");
         double[][] get = interleave(calls -> {
             long start = System.nanoTime();
             for (int i = 0; i < calls; i++) sink += qeRaGeneralClassw32221.RegGetValue(ROOT, KEY, NAME, "").length();
@@ -54,12 +70,30 @@ public final class BridgeBench {
             long nanos = directGetValueNanos(ROOT, KEY, NAME, calls);
             if (nanos < 0) throw new IllegalStateException("regGetValue failed");
             return nanos;
+        }, calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += requiredSteps(ROOT, KEY, NAME, "").length();
+            return System.nanoTime() - start;
+        }, calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += jna.duzBenchSameShape(ROOT, KEY, NAME, "").length();
+            return System.nanoTime() - start;
         });
         double[] added = new double[ROUNDS];
-        for (int r = 0; r < ROUNDS; r++) added[r] = get[0][r] - get[1][r];
+        double[] toSteps = new double[ROUNDS];
+        double[] toJna = new double[ROUNDS];
+        for (int r = 0; r < ROUNDS; r++) {
+            added[r] = get[0][r] - get[1][r];
+            toSteps[r] = added[r] / get[2][r];
+            toJna[r] = added[r] / get[3][r];
+        }
         System.out.printf("{\"name\":\"bridge\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"difference_ns\":%.1f,"
-                + "\"difference_low_ns\":%.1f,\"difference_high_ns\":%.1f}%n",
-                median(get[0]), median(get[1]), median(added), quantile(added, 0.25), quantile(added, 0.75));
+                + "\"difference_low_ns\":%.1f,\"difference_high_ns\":%.1f,\"steps_ns\":%.1f,\"jna_ns\":%.1f,"
+                + "\"to_steps\":%.3f,\"to_steps_low\":%.3f,\"to_steps_high\":%.3f,"
+                + "\"to_jna\":%.3f,\"to_jna_low\":%.3f,\"to_jna_high\":%.3f}%n",
+                median(get[0]), median(get[1]), median(added), quantile(added, 0.25), quantile(added, 0.75),
+                median(get[2]), median(get[3]), median(toSteps), quantile(toSteps, 0.25), quantile(toSteps, 0.75),
+                median(toJna), quantile(toJna, 0.25), quantile(toJna, 0.75));
 
         double[][] env = interleave(calls -> {
             long start = System.nanoTime();
@@ -77,20 +111,15 @@ public final class BridgeBench {
                 median(env[0]), median(env[1]), median(ratio), quantile(ratio, 0.25), quantile(ratio, 0.75));
     }
 
-    /** Per-call nanoseconds of a (row 0) and b (row 1) in each round, taking turns going first. */
-    private static double[][] interleave(Side a, Side b) {
-        for (int r = 0; r < WARM_UP_ROUNDS; r++) {
-            a.nanos(CALLS);
-            b.nanos(CALLS);
-        }
-        double[][] perCall = new double[2][ROUNDS];
+    /** Per-call nanoseconds of each side (one row each) in each round, each round starting with the next side. */
+    private static double[][] interleave(Side... sides) {
+        for (int r = 0; r < WARM_UP_ROUNDS; r++)
+            for (Side side : sides) side.nanos(CALLS);
+        double[][] perCall = new double[sides.length][ROUNDS];
         for (int r = 0; r < ROUNDS; r++) {
-            if (r % 2 == 0) {
-                perCall[0][r] = a.nanos(CALLS) / (double) CALLS;
-                perCall[1][r] = b.nanos(CALLS) / (double) CALLS;
-            } else {
-                perCall[1][r] = b.nanos(CALLS) / (double) CALLS;
-                perCall[0][r] = a.nanos(CALLS) / (double) CALLS;
+            for (int turn = 0; turn < sides.length; turn++) {
+                int s = (r + turn) % sides.length;
+                perCall[s][r] = sides[s].nanos(CALLS) / (double) CALLS;
             }
         }
         return perCall;

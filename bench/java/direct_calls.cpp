@@ -3,7 +3,10 @@
 #include <jni.h>
 
 #include <chrono>
+#include <cstring>
 
+#include "bench_keys.h"
+#include "os.h"
 #include "registry_lib.h"
 
 namespace {
@@ -52,4 +55,35 @@ extern "C" JNIEXPORT jlong JNICALL Java_BridgeBench_directGetValueNanos(JNIEnv* 
         if (regGetValue(names.rootText, names.subKeyText, names.valueNameText, buffer, nullptr) != REG_STATUS_OK)
             return -1;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the bridge's RegGetValue must do beside the read, written out by hand: the four names
+// taken in byte form, the empty machine name made none, a zero-filled value buffer of 4096
+// bytes from the runtime heap, the value's text placed in it as the read would leave it, the
+// names released, the text converted to UTF-16 in two passes (size, then convert) into a
+// buffer of its own, a Java string made of it and both buffers freed.
+extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env, jclass, jstring root,
+                                                                    jstring subKey, jstring valueName,
+                                                                    jstring machine) {
+    const jstring strings[] = {root, subKey, valueName, machine};
+    const char* texts[4] = {};
+    for (int i = 0; i < 4; ++i) texts[i] = env->GetStringUTFChars(strings[i], nullptr);
+    const char* const machineOrLocal = texts[3][0] ? texts[3] : nullptr;
+    char* buffer = static_cast<char*>(os::malloc(REG_VALUE_BUFFER_SIZE));
+    std::memset(buffer, 0, REG_VALUE_BUFFER_SIZE);
+    if (!machineOrLocal) std::memcpy(buffer, kValueText, sizeof kValueText);
+    for (int i = 0; i < 4; ++i) env->ReleaseStringUTFChars(strings[i], texts[i]);
+    const int needed = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, nullptr, 0);
+    auto* chars = static_cast<WCHAR*>(os::malloc(static_cast<size_t>(needed) * sizeof(WCHAR)));
+    const int converted = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, chars, needed);
+    os::free(buffer);
+    const jstring result = env->NewString(reinterpret_cast<const jchar*>(chars), converted - 1);
+    os::free(chars);
+    return result;
+}
+
+// A plain C function of the bridge's shape (four names in, the value's text out) for JNA to
+// call: JNA's own cost for a call like the bridge's.
+extern "C" JNIEXPORT const char* duzBenchSameShape(const char*, const char*, const char*, const char*) {
+    return kValueText;
 }

@@ -1,4 +1,5 @@
-// Listing (with the stand-in's enumeration under it, and the name blocks it hands out alone),
+// Listing (with the stand-in's enumeration under it, the name blocks it hands out alone, and
+// its floor: the listing's contract written out by hand over the stand-in),
 // copying and deleting trees of 1000, 10000 and 100000 items on the stand-in registry, and the
 // resident memory that a tree and its listings hold per item. Every figure carries the counter
 // "items", so the cost per item is the time divided by it. scripts/bench.sh runs each figure
@@ -102,6 +103,49 @@ void BM_ListBlocks(benchmark::State& state) {
     state.counters["items"] = items;
 }
 
+// The listing's floor: what its contract makes any listing of the tree do, written out by hand
+// over the stand-in's enumeration with no library around it. One handle; for the subkeys and
+// then the values a pass that counts, an array of that size and a pass that copies each name
+// into its block (a zero-filled 1025 bytes for a subkey name, its length plus one for a value
+// name); then everything freed.
+void listByHand(HKEY key, bool subkeys) {
+    char name[1025] = {};
+    DWORD size = 1024;
+    auto nameAt = [&](DWORD index) {
+        if (subkeys) return os::RegEnumKeyA(key, index, name, 1024);
+        size = 1024;
+        return os::RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+    };
+    DWORD count = 0;
+    while (nameAt(count) == ERROR_SUCCESS) ++count;
+    char** list = static_cast<char**>(os::malloc(sizeof(char*) * count));
+    for (DWORD i = 0; i < count; ++i) {
+        nameAt(i);
+        const size_t length = subkeys ? std::strlen(name) : size;
+        list[i] = static_cast<char*>(os::malloc(subkeys ? kSubkeyNameBlock : length + 1));
+        if (subkeys) std::memset(list[i], 0, kSubkeyNameBlock);
+        std::memcpy(list[i], name, length + 1);
+    }
+    for (DWORD i = 0; i < count; ++i) os::free(list[i]);
+    os::free(list);
+}
+
+void BM_ListFloor(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(HKEY_CURRENT_USER, kSource.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        state.SkipWithError("RegOpenKeyExA failed");
+    for (auto _ : state) {
+        listByHand(key, true);
+        listByHand(key, false);
+        benchmark::ClobberMemory();
+    }
+    os::RegCloseKey(key);
+    state.counters["items"] = items;
+    regDeleteTree(kBenchRoot, kSource.c_str(), nullptr);
+}
+
 void BM_Copy(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     mustSucceed(state, buildFlatTree(kSource, items), "building the tree failed");
@@ -163,6 +207,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_List)->Apply(sizes);
 BENCHMARK(BM_Enumerate)->Apply(sizes);
 BENCHMARK(BM_ListBlocks)->Apply(sizes);
+BENCHMARK(BM_ListFloor)->Apply(sizes);
 BENCHMARK(BM_Copy)->Apply(sizes);
 BENCHMARK(BM_Delete)->Apply(sizes);
 BENCHMARK(BM_Memory)->Apply(sizes)->Iterations(1);

@@ -2,6 +2,10 @@
 // registry, over a tree of 10000 keys (100 groups of 1 + 99 keys) holding 5 values each,
 // 50000 in all. Each side times only its own routine: the tree it copies into is removed, and
 // the tree it deletes is made, with the platform's functions outside the timing.
+//
+// With --requests it times nothing: it copies a tree of one group (101 keys: the top, the
+// group and its 99, the groups being alike) once with each routine, each copy between two marks that a trace of the
+// wineserver's requests (WINEDEBUG=+server) shows, so the requests of each can be counted.
 #include <windows.h>
 
 #include <cstdio>
@@ -42,8 +46,8 @@ void writeValues(HKEY key) {
     check(RegSetValueExA(key, "list", 0, REG_MULTI_SZ, multi, sizeof multi), "RegSetValueExA");
 }
 
-void buildSource() {
-    for (int g = 0; g < kGroups; ++g) {
+void buildSource(int groups) {
+    for (int g = 0; g < groups; ++g) {
         const std::string group = kSource + "\\group-" + std::to_string(g);
         HKEY key = createKey(group);
         writeValues(key);
@@ -73,11 +77,36 @@ double timed(void (*job)()) {
     return secondsNow() - start;
 }
 
+// A request the trace shows with the name in it: opening a key that does not exist.
+void mark(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, name, 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+}
+
+void copyOnceEach() {
+    buildSource(1);
+    mark("duz-requests-of-regCopyTree");
+    if (regCopyTree("HKEY_CURRENT_USER", kSource.c_str(), "HKEY_CURRENT_USER", kTarget.c_str(), nullptr) !=
+        REG_STATUS_OK)
+        benchmarkFailed("regCopyTree");
+    mark("duz-requests-end");
+    platformDelete();
+    mark("duz-requests-of-RegCopyTreeA");
+    platformCopy();
+    mark("duz-requests-end");
+    std::printf("{\"name\": \"requests\", \"keys\": %d}\n", 2 + kKeysPerGroup);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
-    buildSource();
+    if (argc > 1 && std::string(argv[1]) == "--requests") {
+        copyOnceEach();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kBase);
+        return 0;
+    }
+    buildSource(kGroups);
     const Comparison copy = compareInterleaved(
         1, 9,
         [] {
