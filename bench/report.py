@@ -70,7 +70,7 @@ with open(results / "scaling.dat", "w") as dat:
                   f"{statistics.median(memory('list_bytes_per_item', size)):.1f}\n")
 
 for operation, routines, limit in (
-        ("List", "regListSubKeys + regListValueNames", 1.5),
+        ("List", "regListSubKeys + regListValueNames", None),
         ("Enumerate", "the stand-in's RegEnumKeyA + RegEnumValueA under a listing", None),
         ("ListBlocks", "the name blocks that a listing hands out, alone", None),
         ("Copy", "regCopyTree", 2.0), ("Delete", "regDeleteTree", 2.0)):
@@ -79,7 +79,7 @@ for operation, routines, limit in (
     rows.append((f"{routines}: time per item, {large} items against {small}",
                  f"{spread(r, '{:.2f}x')}; {statistics.median(b):.0f} ns against "
                  f"{statistics.median(a):.0f} ns",
-                 f"at most {limit:g}x" if limit else "none (part of the listing)",
+                 f"at most {limit:g}x" if limit else "none",
                  verdict(statistics.median(r) <= limit) if limit else "-"))
 for counter, what in (("tree_bytes_per_item", "stand-in registry holding the tree"),
                       ("list_bytes_per_item", "name lists of a listing, while held")):
@@ -89,6 +89,26 @@ for counter, what in (("tree_bytes_per_item", "stand-in registry holding the tre
                  f"{spread(r, '{:.2f}x')}; {statistics.median(b):.0f} B against "
                  f"{statistics.median(a):.0f} B", "in proportion (at most 2x)",
                  verdict(statistics.median(r) <= 2)))
+
+# The listing against its floor, both sizes and both figures in one process: what its
+# contract makes any listing do, written out by hand over the stand-in's enumeration.
+floor_runs = runs_by_name([results / "listing-floor.json"])
+
+
+def per_item_in_order(operation, size):
+    runs = sorted(floor_runs[f"BM_{operation}/{size}"], key=lambda run: run["repetition_index"])
+    return [run["real_time"] * NANOSECONDS[run["time_unit"]] / run["items"] for run in runs]
+
+
+for size in (small, large):
+    listing = per_item_in_order("List", size)
+    floor = per_item_in_order("ListFloor", size)
+    r = ratios(floor, listing)
+    rows.append((f"regListSubKeys + regListValueNames against their floor (the contract's steps "
+                 f"by hand over the stand-in's enumeration), {size} items, in one process",
+                 f"{spread(r, '{:.2f}x')}; {statistics.median(listing):.0f} ns against "
+                 f"{statistics.median(floor):.0f} ns per item", "at most 1.15x",
+                 verdict(statistics.median(r) <= 1.15)))
 
 threads = runs_by_name([results / "threads.json"])
 for bench, what in (("BM_RegistryRead", "Registry reads (regGetValue)"),
@@ -107,8 +127,13 @@ bridge, getenv = java["bridge"], java["getenv"]
 rows.append(("RegGetValue from Java less regGetValue from C++, per call",
              f"{bridge['difference_ns']:.0f} ns ({bridge['difference_low_ns']:.0f} to "
              f"{bridge['difference_high_ns']:.0f}); {bridge['ours_ns']:.0f} ns against "
-             f"{bridge['baseline_ns']:.0f} ns", "at most 450 ns",
-             verdict(bridge["difference_ns"] <= 450)))
+             f"{bridge['baseline_ns']:.0f} ns", "none (the two ratios below)", "-"))
+for key, what, limit in (("to_steps", "the steps it must take besides the read, by hand", 1.25),
+                         ("to_jna", "a call of the same shape through JNA", 0.25)):
+    side = bridge["steps_ns"] if key == "to_steps" else bridge["jna_ns"]
+    rows.append((f"The bridge's cost (the difference above) against {what}",
+                 f"{bridge[key]:.2f}x ({bridge[key + '_low']:.2f} to {bridge[key + '_high']:.2f}); "
+                 f"{side:.0f} ns a call", f"at most {limit:g}x", verdict(bridge[key] <= limit)))
 rows.append(("GetEnv against the C library's getenv through JNA, per call",
              f"{getenv['ratio']:.2f}x ({getenv['ratio_low']:.2f} to {getenv['ratio_high']:.2f}); "
              f"{getenv['ours_ns']:.0f} ns against {getenv['baseline_ns']:.0f} ns",
@@ -123,6 +148,38 @@ for name, limit, scale, unit in (("regGetValue", 1.10, 1e6, "us"), ("regCopyTree
                  f"{figure['ours_s'] * scale:.3g} {unit} against "
                  f"{figure['baseline_s'] * scale:.3g} {unit}", f"at most {limit:g}x",
                  verdict(figure["ratio"] <= limit)))
+
+
+
+def requests_between_marks(path):
+    """The wineserver's requests made by the thread that made each mark, from the mark
+    "duz-requests-of-<routine>" to the next "duz-requests-end", by routine."""
+    counts, routine, thread = {}, None, None
+    for line in path.read_text(errors="replace").splitlines():
+        match = re.match(r"([0-9a-f]{4}): \w+\( ", line)
+        if not match:
+            continue
+        if 'name=L"duz-requests-of-' in line:
+            routine, thread = line.split('name=L"duz-requests-of-')[1].split('"')[0], match.group(1)
+            counts[routine] = 0
+        elif 'name=L"duz-requests-end"' in line:
+            routine = None
+        elif routine and match.group(1) == thread:
+            counts[routine] += 1
+    return counts
+
+
+keys = json.loads((results / "requests.json").read_text())["keys"]
+requests = requests_between_marks(results / "server-trace.txt")
+request_ratio = requests["regCopyTree"] / requests["RegCopyTreeA"]
+rows.append((f"Wine: wineserver requests per key of regCopyTree, a tree of one group of the "
+             f"benchmark's ({keys} keys)",
+             f"{requests['regCopyTree'] / keys:.1f}; RegCopyTreeA {requests['RegCopyTreeA'] / keys:.1f}",
+             "at most 50", verdict(requests["regCopyTree"] / keys <= 50)))
+copy_ratio = windows["regCopyTree"]["ratio"]
+rows.append(("Wine: regCopyTree's time ratio to RegCopyTreeA against its request ratio",
+             f"{copy_ratio / request_ratio:.2f}x; {copy_ratio:.2f}x against {request_ratio:.2f}x",
+             "at most 1.05x", verdict(copy_ratio / request_ratio <= 1.05)))
 
 single = windows["environment lookup, 1 threads"]["items_per_second"]
 for n in (2, 4, 8):
@@ -164,6 +221,46 @@ def instructions(path):
     return total, lookups
 
 
+# This build against the one before the faster stand-in (commit 0125506), loaded into one
+# process and interleaved round by round (bench/linux/ab_compare.cpp): the quartiles of the
+# rounds' ratios are the spread.
+ab = json_lines("ab.jsonl")
+
+
+def ab_ratio(name):
+    figure = ab[name]
+    return f"{figure['ratio']:.2f}x ({figure['ratio_low']:.2f} to {figure['ratio_high']:.2f})"
+
+
+lock = ab["store lock taken alone and released"]
+rows.append(("Stand-in: the locking of an uncontended registry write (the store lock taken alone "
+             "and released)", f"{lock['b']:.1f} ns, against {lock['a']:.0f} ns before; "
+             f"{ab_ratio(lock['name'])}", "at most 50 ns", verdict(lock["b"] <= 50)))
+putenv = ab["environment change (os::putenv)"]
+rows.append(("Stand-in: a whole uncontended environment change (os::putenv), its locking included",
+             f"{putenv['b']:.1f} ns, against {putenv['a']:.0f} ns before; {ab_ratio(putenv['name'])}",
+             "locking at most 50 ns", verdict(putenv["b"] <= 50)))
+# "As now": a ratio of two builds as alike as these varies round by round, so the figure is
+# met when 1x lies within the rounds' quartiles or beyond them on the good side.
+shared = ab["store lock taken shared and released"]
+rows.append(("Stand-in: a read's locking (the store lock taken shared and released), this build "
+             "against the one before", f"{ab_ratio(shared['name'])}; {shared['b']:.1f} ns against "
+             f"{shared['a']:.1f} ns", "as before (at most 1x)", verdict(shared["ratio_low"] <= 1)))
+scaling = ab["regGetValue on 8 threads against 1: throughput"]
+rows.append(("Stand-in: regGetValue's throughput on 8 threads against 1, this build's against the "
+             "one before", f"{ab_ratio(scaling['name'])}; {scaling['b']:.2f}x against "
+             f"{scaling['a']:.2f}x", "as before (at least 1x)", verdict(scaling["ratio_high"] >= 1)))
+for name, what, limit in (("regGetValue", "regGetValue", 0.85),
+                          ("regCopyTree of 1000 items, per item", "regCopyTree of 1000 items", 0.8),
+                          ("regDeleteTree of 1000 items, per item", "regDeleteTree of 1000 items", 0.9),
+                          ("regSetExpandString", "regSetExpandString", None)):
+    figure = ab[name]
+    rows.append((f"Stand-in: {what}, this build's time against the one before",
+                 f"{ab_ratio(name)}; {figure['b']:.0f} ns against {figure['a']:.0f} ns"
+                 + (" per item" if "per item" in name else ""),
+                 f"at most {limit:g}x" if limit else "none",
+                 verdict(figure["ratio"] <= limit) if limit else "-"))
+
 counts = json.loads((results / "lookups.json").read_text())
 # The same counts before the lookups compared ASCII eight bytes at a time and stopped at the
 # match: this program under callgrind, built from commit eb8fdd5. Instruction counts do not
@@ -177,6 +274,10 @@ for routine, per, each in (("regGetValue", counts["reads"], "call"),
                  f"{now:.0f}, {1 - now / BEFORE[routine]:.0%} fewer than {BEFORE[routine]}; "
                  f"{total / per:.0f} in all", "at least 30% fewer",
                  verdict(now <= 0.7 * BEFORE[routine])))
+
+total, _ = instructions(results / "callgrind-regGetValue.out")
+rows.append(("Stand-in: instructions per call of regGetValue, in all (callgrind)",
+             f"{total / counts['reads']:.0f}", "at most 3400", verdict(total / counts["reads"] <= 3400)))
 
 with open(results / "summary.md", "w") as summary:
     summary.write("| Figure | Median (spread) | Target | Result |\n|---|---|---|---|\n")

@@ -2,9 +2,10 @@
 # Builds the benchmark presets and runs every benchmark: the scaling and thread runs on the
 # Linux stand-ins (Google Benchmark), the instructions of the stand-in's name lookups
 # (callgrind), the bridge against direct calls and JNA (a Java harness), and the library against
-# Wine's own registry functions (under wine64). Writes the raw results and summary.md under
-# build/bench-results/ and the plot to docs/scaling.png. Asserts nothing: a figure that misses
-# its target shows as "not met" in the summary.
+# Wine's own registry functions (under wine64), and this build's stand-in against an earlier
+# build's in one process (A/B). Writes the raw results, summary.md and the plot scaling.png under
+# build/bench-results/; with --copy-plot, copies the plot to docs/scaling.png too. Asserts
+# nothing: a figure that misses its target shows as "not met" in the summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh libbenchmark-dev libjna-java gnuplot-nox python3 valgrind
@@ -30,6 +31,12 @@ for repetition in $(seq "$repetitions"); do
       --benchmark_out="$results/scaling-${run/\//-}-$repetition.json" >/dev/null
   done
 done
+echo "=== the listing beside its floor, in one process"
+# Both sizes of the listing and of its floor in one process, in random order within each
+# repetition, as a program listing trees of different sizes sees them.
+"$linux/tree_scaling_bench" --benchmark_filter='^BM_(List|ListFloor)/(1000|100000)$' \
+  --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+  --benchmark_out_format=json --benchmark_out="$results/listing-floor.json" >/dev/null
 echo "=== reads on 1, 2, 4 and 8 threads"
 # Repetitions in random order, so every thread count sees the same moments of the machine.
 "$linux/read_threads_bench" --benchmark_repetitions="$repetitions" \
@@ -42,8 +49,13 @@ for routine in regGetValue:readValues regCopyTree:copyTree; do
     --callgrind-out-file="$results/callgrind-${routine%%:*}.out" "$linux/lookup_instructions" \
     >"$results/lookups.json" 2>/dev/null
 done
+echo "=== this build against the one before the faster stand-in, in one process (A/B)"
+# Commit 0125506 is the build that the faster stand-in's targets are set against.
+baseline=$(bash scripts/ab-subject.sh 0125506)
+"$linux/ab_compare" "$baseline" "$linux/libDuzAbSubject.so" 101 | tee "$results/ab.jsonl"
 echo "=== the bridge, from Java"
 DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/usr/lib/x86_64-linux-gnu/jni" \
+  -Djna.library.path="$linux" \
   -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" BridgeBench \
   | tee "$results/java.jsonl"
 echo "=== the library against Wine's registry functions"
@@ -52,6 +64,20 @@ source scripts/wine-prefix.sh
 for program in get_value_bench tree_bench environment_threads_bench; do
   cmake/wine-run.sh "build/bench-windows/out/$program.exe" | tr -d '\r' | tee -a "$results/windows.jsonl"
 done
+echo "=== the wineserver's requests of each tree copy"
+# Traced by a wineserver of its own, in a prefix of its own: the trace comes from the server,
+# so the server has to start with the traced program.
+trace_prefix=$(mktemp -d /tmp/duz-wine-trace.XXXXXX)
+(
+  export WINEPREFIX=$trace_prefix WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+  WINEDEBUG=-all /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  /usr/lib/wine/wineserver -w
+  WINEDEBUG=+server /usr/lib/wine/wine64 build/bench-windows/out/tree_bench.exe --requests \
+    >"$results/requests.json" 2>"$results/server-trace.txt"
+  /usr/lib/wine/wineserver -k 2>/dev/null
+  /usr/lib/wine/wineserver -w 2>/dev/null
+) || true
+rm -rf "$trace_prefix"
 
 {
   echo "- Processors: $(nproc), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
@@ -60,5 +86,7 @@ done
   echo "- Load average at the end of the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 } >"$results/machine.md"
 python3 bench/report.py "$results"
-gnuplot -e "data='$results/scaling.dat'; out='docs/scaling.png'" bench/scaling.gp
+gnuplot -e "data='$results/scaling.dat'; out='$results/scaling.png'" bench/scaling.gp
+# The page's plot changes only when asked, so a run leaves the tree as it was.
+if [ "${1:-}" = "--copy-plot" ]; then cp "$results/scaling.png" docs/scaling.png; fi
 cat "$results/machine.md" "$results/summary.md"
