@@ -1,8 +1,9 @@
 // The one layer through which the system's code reaches the operating system: the Windows
-// registry (with ntdll's NtQueryKey, which tells a key's full name), code-page and desktop
-// functions and the C runtime, under their Windows names and types. The production build
-// forwards each call to the target's own facility (the real API on Windows, our stand-ins on
-// Linux); the test build links a recording, fault-injecting layer in its place.
+// registry (with ntdll's NtQueryKey, which tells a key's full name, and the full name of the
+// current user's key), code-page and desktop functions and the C runtime, under their Windows
+// names and types. The production build forwards each call to the target's own facility (the
+// real API on Windows, our stand-ins on Linux); the test build links a recording,
+// fault-injecting layer in its place.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +73,8 @@ struct FileStatus {
     X(NTSTATUS, NtQueryKey,                                                                        \
       (HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length, PULONG needed),      \
       (key, infoClass, info, length, needed), FAILS_BY_RESULT)                                     \
+    X(NTSTATUS, RtlFormatCurrentUserKeyPath, (PUNICODE_STRING path), (path), FAILS_BY_RESULT)      \
+    X(void, RtlFreeUnicodeString, (PUNICODE_STRING text), (text), NEVER_FAILS)                     \
     X(BOOL, InitializeSecurityDescriptor, (PSECURITY_DESCRIPTOR descriptor, DWORD revision),       \
       (descriptor, revision), FAILS_BY_ZERO)                                                       \
     X(int, WideCharToMultiByte,                                                                    \

@@ -65,6 +65,7 @@ RegStatus copySubKey(const char* sourceRoot, const char* sourcePath, const char*
 
 RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                       const char* destPath, const char* machine) {
+    if (!regKnownRoot(sourceRoot) || !regKnownRoot(destRoot)) return REG_STATUS_INVALID_KEY;
     // A destination below the source would show up among the source's subkeys and be copied
     // into itself without end. Checking once suffices: a child's destination lies below the
     // child's source only when the parent's did. The spelling decides the plain cases without

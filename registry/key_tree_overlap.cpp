@@ -67,25 +67,9 @@ RegStatus nameOfPath(HKEY root, const char* path, FullName* name, LONG* openResu
 }
 
 // A root's full name. Opening a root by an empty path gives back its predefined handle, which
-// only the registry's client side knows, so the name is learnt through the root's first
-// subkey. A root without subkeys has nothing to learn it by: 29.
-RegStatus nameOfRoot(HKEY root, FullName* name) {
-    char child[1024];
-    const LONG listed = os::RegEnumKeyA(root, 0, child, sizeof child);
-    if (listed == ERROR_NO_MORE_ITEMS) return REG_STATUS_INDETERMINATE;
-    if (listed != ERROR_SUCCESS) return regMapStatus(listed);
-    LONG opened = ERROR_SUCCESS;
-    const RegStatus status = nameOfPath(root, child, name, &opened);
-    if (status != REG_STATUS_OK) return status;
-    if (opened != ERROR_SUCCESS) return regMapStatus(opened);
-    size_t end = name->units;
-    while (end > 0 && name->block->Name[end - 1] != u'\\') --end;
-    if (end == 0) {
-        release(name);
-        return REG_STATUS_INDETERMINATE;
-    }
-    name->units = end - 1;
-    return REG_STATUS_OK;
+// only the registry's client side knows, so the name comes from the library's own table.
+RegStatus nameOfRoot(const char* rootName, FullName* name) {
+    return regRootFullName(rootName, &name->block, &name->units);
 }
 
 bool isRootPath(const char* path) { return path == nullptr || *path == '\0'; }
@@ -100,9 +84,10 @@ size_t parentLength(const char* path, size_t length) {
 
 // The full name of root\path, or, when that key does not exist, of the nearest ancestor on
 // the path that does; *exists tells which. 29 when the path cannot be copied to shorten it.
-RegStatus nameOfNearest(HKEY root, const char* path, FullName* name, bool* exists) {
+RegStatus nameOfNearest(const char* rootName, HKEY root, const char* path, FullName* name,
+                        bool* exists) {
     *exists = true;
-    if (isRootPath(path)) return nameOfRoot(root, name);
+    if (isRootPath(path)) return nameOfRoot(rootName, name);
     LONG opened = ERROR_SUCCESS;
     RegStatus status = nameOfPath(root, path, name, &opened);
     if (status != REG_STATUS_OK || opened == ERROR_SUCCESS) return status;
@@ -117,7 +102,7 @@ RegStatus nameOfNearest(HKEY root, const char* path, FullName* name, bool* exist
         length = parentLength(ancestor, length);
         ancestor[length] = '\0';
         if (length == 0) {
-            status = nameOfRoot(root, name);
+            status = nameOfRoot(rootName, name);
             break;
         }
         status = nameOfPath(root, ancestor, name, &opened);
@@ -131,19 +116,29 @@ RegStatus nameOfNearest(HKEY root, const char* path, FullName* name, bool* exist
     return status;
 }
 
-// Whether the first name is the second followed by a backslash and more.
-bool startsBelow(const FullName& inner, const FullName& outer) {
-    if (inner.units <= outer.units || inner.block->Name[outer.units] != u'\\') return false;
-    for (size_t i = 0; i < outer.units; ++i)
-        if (inner.block->Name[i] != outer.block->Name[i]) return false;
+// The registry tells each name as it was stored, the library's table in a letter case of its
+// own: names that differ in ASCII letter case alone are one key's.
+bool sameUnit(WCHAR a, WCHAR b) {
+    const auto upper = [](WCHAR c) {
+        return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - 32) : c;
+    };
+    return upper(a) == upper(b);
+}
+
+bool sameStart(const FullName& a, const FullName& b, size_t units) {
+    for (size_t i = 0; i < units; ++i)
+        if (!sameUnit(a.block->Name[i], b.block->Name[i])) return false;
     return true;
 }
 
+// Whether the first name is the second followed by a backslash and more.
+bool startsBelow(const FullName& inner, const FullName& outer) {
+    return inner.units > outer.units && inner.block->Name[outer.units] == u'\\' &&
+           sameStart(inner, outer, outer.units);
+}
+
 bool same(const FullName& a, const FullName& b) {
-    if (a.units != b.units) return false;
-    for (size_t i = 0; i < a.units; ++i)
-        if (a.block->Name[i] != b.block->Name[i]) return false;
-    return true;
+    return a.units == b.units && sameStart(a, b, a.units);
 }
 
 // The source's full name through its own connection, closed again.
@@ -155,7 +150,7 @@ RegStatus nameOfSource(const char* rootName, const char* path, const char* machi
     RegStatus status = REG_STATUS_OK;
     LONG opened = ERROR_SUCCESS;
     if (isRootPath(path))
-        status = nameOfRoot(root, name);
+        status = nameOfRoot(rootName, name);
     else
         status = nameOfPath(root, path, name, &opened);
     const RegStatus closed = regCloseAndMap(nullptr, opened, machine, root);
@@ -167,7 +162,7 @@ RegStatus nameOfDestination(const char* rootName, const char* path, const char* 
     HKEY root = nullptr;
     const RegStatus resolved = regResolveRoot(rootName, &root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
-    const RegStatus status = nameOfNearest(root, path, name, exists);
+    const RegStatus status = nameOfNearest(rootName, root, path, name, exists);
     regCloseAndMap(nullptr, ERROR_SUCCESS, machine, root);
     return status;
 }

@@ -3,6 +3,7 @@
 
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                          const char* destPath, const char* machine) {
+    if (!regKnownRoot(sourceRoot) || !regKnownRoot(destRoot)) return REG_STATUS_INVALID_KEY;
     // Deleting a destination that is the source, holds it or lies inside it would delete the
     // source or part of it before it is copied.
     if (regKeyRelation(sourceRoot, sourcePath, destRoot, destPath) != KEY_RELATION_APART)

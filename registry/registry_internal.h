@@ -63,6 +63,15 @@ ValueKind regKindOfType(DWORD type);
 // of 234 (a value larger than the capacity).
 LONG regQueryIntoBuffer(HKEY key, const char* valueName, char* buffer, DWORD* type, DWORD* size);
 
+// Whether the name is one of the four root-key names; the first check of every routine.
+bool regKnownRoot(const char* rootName);
+
+// The registry's full name of the key that a root stands for, as NtQueryKey tells a key's
+// (\REGISTRY\MACHINE, or the current user's key for HKEY_CURRENT_USER), known without looking
+// at the root's subkeys: 0 with *name a block from os::malloc, to be freed with os::free, and
+// *units the name's length; 60 for an unknown name, 29 when it cannot be had; nothing held.
+RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, size_t* units);
+
 // --- Key-tree helpers ---
 
 // Reads a value's registry type and all its bytes, whatever their size: into a block from
@@ -94,11 +103,12 @@ KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const c
 // they are named: compares the registry's own full names (os::NtQueryKey) of the source and
 // of the destination, or, when the destination does not exist, of its nearest existing
 // ancestor (the destination then lies inside the source when that ancestor is the source or
-// lies inside it, and is apart otherwise). A root's name is learnt through its first subkey.
-// Every key is reached through the routine's connection and closed again; nothing is written.
+// lies inside it, and is apart otherwise). Names that differ in ASCII letter case alone are
+// one key's. Every key is reached through the routine's connection and closed again; nothing
+// is written.
 // 0 with *relation set, KEY_RELATION_FIRST_INSIDE for a destination below the source;
 // otherwise, with nothing held: 60 or 30 from resolving a root, the usual mapping of an open
-// that fails (22 for a missing source), 29 when a name cannot be learnt (a root without
-// subkeys, a failed query or allocation).
+// that fails (22 for a missing source), 29 when a name cannot be learnt (a failed query or
+// allocation).
 RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                           const char* destPath, const char* machine, KeyRelation* relation);

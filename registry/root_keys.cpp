@@ -1,4 +1,5 @@
 // Root-key resolution and the remote connection that every routine of the library starts with.
+#include <cstddef>
 #include <cstring>
 
 #include "registry_internal.h"
@@ -8,31 +9,77 @@ namespace {
 struct RootKey {
     const char* name;
     HKEY handle;
+    // The registry's full name of the key the root stands for, in one letter case of it;
+    // null for HKEY_CURRENT_USER, whose key is the current user's.
+    const char* fullName;
 };
+
+// A table of the function's own: the predefined handles are no constants, and a static one
+// would take a guard, which needs thread-local storage.
+bool findRoot(const char* rootName, RootKey* found) {
+    const RootKey roots[] = {
+        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE, "\\REGISTRY\\MACHINE"},
+        {"HKEY_CURRENT_USER", HKEY_CURRENT_USER, nullptr},
+        {"HKEY_USERS", HKEY_USERS, "\\REGISTRY\\USER"},
+        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT, "\\REGISTRY\\MACHINE\\SOFTWARE\\CLASSES"},
+    };
+    for (const RootKey& candidate : roots) {
+        if (regSameIgnoringAsciiCase(rootName, std::strlen(rootName), candidate.name,
+                                     std::strlen(candidate.name))) {
+            *found = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A block laid out as NtQueryKey gives a name, for that many units; null when it cannot be
+// allocated.
+KEY_NAME_INFORMATION* nameBlock(size_t units) {
+    const size_t size = offsetof(KEY_NAME_INFORMATION, Name) + units * sizeof(WCHAR);
+    auto* block = static_cast<KEY_NAME_INFORMATION*>(os::malloc(size));
+    if (block != nullptr) block->NameLength = static_cast<ULONG>(units * sizeof(WCHAR));
+    return block;
+}
 
 }  // namespace
 
-RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
-    const RootKey roots[] = {
-        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-        {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-        {"HKEY_USERS", HKEY_USERS},
-        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
-    };
-    for (const RootKey& candidate : roots) {
-        if (!regSameIgnoringAsciiCase(rootName, std::strlen(rootName), candidate.name,
-                                       std::strlen(candidate.name)))
-            continue;
-        *root = candidate.handle;
-        if (machine == nullptr) return REG_STATUS_OK;
-        // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
-        // 65536 bytes, connects to the local registry.
-        if (std::strlen(machine) >= os::TEXT_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
-        HKEY connected = nullptr;
-        if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
-            return REG_STATUS_NODE_UNREACHABLE;
-        *root = connected;
+bool regKnownRoot(const char* rootName) {
+    RootKey root{};
+    return findRoot(rootName, &root);
+}
+
+RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, size_t* units) {
+    RootKey root{};
+    if (!findRoot(rootName, &root)) return REG_STATUS_INVALID_KEY;
+    if (root.fullName != nullptr) {
+        *units = std::strlen(root.fullName);
+        *name = nameBlock(*units);
+        if (*name == nullptr) return REG_STATUS_INDETERMINATE;
+        for (size_t i = 0; i < *units; ++i)
+            (*name)->Name[i] = static_cast<WCHAR>(root.fullName[i]);
         return REG_STATUS_OK;
     }
-    return REG_STATUS_INVALID_KEY;
+    UNICODE_STRING user{};
+    if (os::RtlFormatCurrentUserKeyPath(&user) != STATUS_SUCCESS) return REG_STATUS_INDETERMINATE;
+    *units = user.Length / sizeof(WCHAR);
+    *name = nameBlock(*units);
+    if (*name != nullptr) std::memcpy((*name)->Name, user.Buffer, *units * sizeof(WCHAR));
+    os::RtlFreeUnicodeString(&user);
+    return *name == nullptr ? REG_STATUS_INDETERMINATE : REG_STATUS_OK;
+}
+
+RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
+    RootKey candidate{};
+    if (!findRoot(rootName, &candidate)) return REG_STATUS_INVALID_KEY;
+    *root = candidate.handle;
+    if (machine == nullptr) return REG_STATUS_OK;
+    // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
+    // 65536 bytes, connects to the local registry.
+    if (std::strlen(machine) >= os::TEXT_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
+    HKEY connected = nullptr;
+    if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
+        return REG_STATUS_NODE_UNREACHABLE;
+    *root = connected;
+    return REG_STATUS_OK;
 }

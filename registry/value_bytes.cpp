@@ -4,6 +4,7 @@
 RegStatus regSetValueBytes(const char* rootName, const char* subKey, const char* valueName,
                            const BYTE* data, int32_t byteCount, int32_t registryType,
                            const char* machine) {
+    if (!regKnownRoot(rootName)) return REG_STATUS_INVALID_KEY;
     if (byteCount < 0) return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;

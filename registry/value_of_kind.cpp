@@ -6,6 +6,7 @@
 RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
                             const BYTE* data, ValueKind kind, int32_t byteCount,
                             int32_t expandable, const char* machine) {
+    if (!regKnownRoot(rootName)) return REG_STATUS_INVALID_KEY;
     // The number and multi-string kinds write the caller's byte count.
     if ((kind == VALUE_KIND_NUMBER || kind == VALUE_KIND_MULTI_STRING) && byteCount < 0)
         return REG_STATUS_INDETERMINATE;

@@ -32,6 +32,8 @@ typedef void* HANDLE;
 typedef uint32_t ULONG;
 typedef ULONG* PULONG;
 typedef int32_t NTSTATUS;
+typedef uint16_t USHORT;
+typedef WCHAR* PWSTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t DWORD_PTR;
 typedef DWORD_PTR* PDWORD_PTR;
@@ -76,6 +78,14 @@ struct SECURITY_ATTRIBUTES {
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 #include "key_information.h"
+
+// A counted UTF-16 text of ntdll's; the length is in bytes.
+struct UNICODE_STRING {
+    USHORT Length;
+    USHORT MaximumLength;
+    PWSTR Buffer;
+};
+typedef UNICODE_STRING* PUNICODE_STRING;
 
 struct FILETIME {
     DWORD dwLowDateTime;

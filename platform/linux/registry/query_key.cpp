@@ -1,5 +1,6 @@
 // NtQueryKey, for KeyNameInformation only: the key's full name, \REGISTRY followed by the
-// names of the keys on its path from the top of the tree, as stored. Every name of one key
+// names of the keys on its path from the top of the tree, as stored; and that name of the
+// current user's key, as RtlFormatCurrentUserKeyPath gives it. Every name of one key
 // (HKEY_CURRENT_USER and HKEY_USERS\S-1-5-21-0-0-0-1000, or another letter case) thus gives
 // the same full name.
 #include <cstddef>
@@ -27,6 +28,14 @@ std::string fullName(const Key& key) {
     return "\\REGISTRY" + name;
 }
 
+std::u16string wideName(const std::string& name) {
+    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                          nullptr, 0);
+    std::u16string wide(static_cast<size_t>(units), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
+    return wide;
+}
+
 NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
     // As in Wine, ntdll knows nothing of the predefined handles: only advapi32 maps them.
     const auto key = static_cast<HKEY>(handle);
@@ -38,10 +47,7 @@ NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
         if (const LONG status = openedKey(key, 0, &opened)) return statusOf(status);
         name = fullName(*opened);
     }
-    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
-                                          nullptr, 0);
-    std::u16string wide(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
+    const std::u16string wide = wideName(name);
     const ULONG nameBytes = static_cast<ULONG>(wide.size() * sizeof(WCHAR));
     const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
     if (needed) *needed = fixed + nameBytes;
@@ -68,6 +74,32 @@ NTSTATUS NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULO
     } catch (...) {
         return STATUS_NO_MEMORY;
     }
+}
+
+NTSTATUS RtlFormatCurrentUserKeyPath(PUNICODE_STRING path) {
+    try {
+        std::string name;
+        {
+            std::shared_lock<SplitLock> lock(storeLock());
+            name = fullName(*predefinedKey(HKEY_CURRENT_USER));
+        }
+        const std::u16string wide = wideName(name);
+        // As ntdll does, with room for a terminator behind the counted text.
+        auto* buffer = new WCHAR[wide.size() + 1];
+        std::memcpy(buffer, wide.data(), wide.size() * sizeof(WCHAR));
+        buffer[wide.size()] = u'\0';
+        path->Buffer = buffer;
+        path->Length = static_cast<USHORT>(wide.size() * sizeof(WCHAR));
+        path->MaximumLength = static_cast<USHORT>(path->Length + sizeof(WCHAR));
+        return STATUS_SUCCESS;
+    } catch (...) {
+        return STATUS_NO_MEMORY;
+    }
+}
+
+void RtlFreeUnicodeString(PUNICODE_STRING text) {
+    delete[] text->Buffer;
+    *text = UNICODE_STRING{};
 }
 
 }  // namespace duz::target

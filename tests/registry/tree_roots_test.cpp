@@ -1,0 +1,58 @@
+// regCopyTree and regReplaceTree into a root without subkeys: the root's own full name is known
+// without one, so the overlap check decides and the copy goes ahead. The stand-in's
+// HKEY_CLASSES_ROOT starts empty; under Wine it holds keys, and the same calls must still work.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fault_record.h"
+#include "registry_lib.h"
+#include "registry_test.h"
+#include "tree_fixture.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool onWine = true;
+#else
+constexpr bool onWine = false;
+#endif
+
+bool hasSubKeys(HKEY root) {
+    char name[1024];
+    return os::RegEnumKeyA(root, 0, name, sizeof name) == ERROR_SUCCESS;
+}
+
+using TreeIntoRoot = RegistryMachineTest;
+
+TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
+    if (!onWine) {
+        ASSERT_FALSE(hasSubKeys(HKEY_CLASSES_ROOT)) << "the stand-in's classes root starts empty";
+    }
+    setString(key.below("src"), "s", "source");
+    setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    const std::string leaf =
+        "Duz64Izu221Tests-roots-" + key.path().substr(key.path().rfind('-') + 1);
+    for (const auto routine : {regCopyTree, regReplaceTree}) {
+        SCOPED_TRACE(routine == regCopyTree ? "copy" : "replace");
+        // The destination's nearest existing key is the root, then the key made the first time.
+        for (const std::string& dest : {leaf, leaf + "\\deeper"}) {
+            SCOPED_TRACE("destination " + dest);
+            duzFaultReset();
+            EXPECT_EQ(routine(TestKey::rootName, key.below("src").c_str(), "HKEY_CLASSES_ROOT",
+                              dest.c_str(), machine()),
+                      REG_STATUS_OK);
+            EXPECT_NOTHING_HELD();
+            EXPECT_EQ(describe(readValue(HKEY_CLASSES_ROOT, dest, "s")),
+                      describe(readValue(TestKey::root(), key.below("src"), "s")));
+            EXPECT_EQ(describe(readValue(HKEY_CLASSES_ROOT, dest + "\\child", "bytes")),
+                      describe(readValue(TestKey::root(), key.below("src\\child"), "bytes")));
+        }
+        deleteKeyTree(HKEY_CLASSES_ROOT, leaf);
+    }
+    EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, leaf));
+}
+
+DUZ_INSTANTIATE_MACHINE_CASES(TreeIntoRoot);
+
+}  // namespace
