@@ -228,12 +228,13 @@ bool takeKeyLine(Scan& s, bool* opensKey) {
     if (rootEnd < close) {
         change.path = s.text + rootEnd + 1;
         change.pathLength = close - rootEnd - 1;
-        for (size_t from = rootEnd + 1;;) {
+        for (size_t from = rootEnd + 1, depth = 1;; ++depth) {
             size_t next = from;
             while (next < close && s.text[next] != u'\\') ++next;
             if (next == from) return fail(s, "an empty key name in the key path");
             if (next - from > MAX_KEY_NAME_UNITS)
                 return fail(s, "a key name longer than 256 characters in the key path");
+            if (depth > MAX_KEY_DEPTH) return fail(s, "a key path deeper than 512 levels");
             if (next == close) break;
             from = next + 1;
         }

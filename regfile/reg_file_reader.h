@@ -14,6 +14,9 @@ namespace duz::regfile {
 // The longest key name and value name that the registry holds, in UTF-16 units.
 constexpr size_t MAX_KEY_NAME_UNITS = 256;
 constexpr size_t MAX_VALUE_NAME_UNITS = 16383;
+// The most names a key path may hold below its root: Windows keeps no key deeper than 512
+// levels, so a file that names one could not be imported there.
+constexpr size_t MAX_KEY_DEPTH = 512;
 
 // Where a file is wrong: its line, counted from 1, and what is wrong there.
 struct Problem {
@@ -37,8 +40,8 @@ struct Change {
     enum Kind { createKey, deleteKey, setValue, deleteValue };
     Kind kind = createKey;
     // The keys: the predefined handle's number less 0x80000000, and the path below it, its
-    // names separated by backslashes, none empty or longer than MAX_KEY_NAME_UNITS; an empty
-    // path names the root itself.
+    // names separated by backslashes, none empty or longer than MAX_KEY_NAME_UNITS, and at most
+    // MAX_KEY_DEPTH of them; an empty path names the root itself.
     int root = 0;
     const char16_t* path = nullptr;
     size_t pathLength = 0;

@@ -40,6 +40,10 @@ struct BadCase {
 std::vector<BadCase> badCases() {
     const std::string longKey(257, 'k');
     const std::string longName(16384, 'v');
+    std::string tooDeep = "HKEY_CURRENT_USER";
+    for (int level = 0; level < 513; ++level) tooDeep += "\\a";
+    std::string farTooDeep = "HKEY_CURRENT_USER";
+    for (int level = 0; level < 10000; ++level) farTooDeep += "\\a";
     const std::vector<BYTE> zero = bytesOf(afterGoodLines(std::string("\"z\"=\"a\0b\"", 8)));
     std::vector<BYTE> badUtf8 = utf8File("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a\xc3(]", false);
     std::vector<BYTE> oddUtf16 = utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n");
@@ -72,6 +76,10 @@ std::vector<BadCase> badCases() {
          "an empty key name in the key path"},
         {"a key name too long", bytesOf(afterGoodLines("[HKEY_CURRENT_USER\\" + longKey + "]")), 4,
          "a key name longer than 256 characters in the key path"},
+        {"a key path of 513 levels", bytesOf(afterGoodLines("[" + tooDeep + "]")), 4,
+         "a key path deeper than 512 levels"},
+        {"a key path of 10000 levels, deleted", bytesOf(afterGoodLines("[-" + farTooDeep + "]")), 4,
+         "a key path deeper than 512 levels"},
         {"text after the key", bytesOf(afterGoodLines("[HKEY_CURRENT_USER\\a] b")), 4,
          "text after the key line's closing ']'"},
         {"a value before any key", bytesOf("REGEDIT4\r\n\r\n\"v\"=\"1\"\r\n"), 3,

@@ -167,17 +167,34 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
-TEST(RegFileSave, NamesWithLineBreaksAreLeftOutAndCounted) {
+// A key whose name holds a line break goes with its whole tree, each key and value of it
+// counted; everything beside it stays.
+TEST(RegFileSave, NamesWithLineBreaksAreLeftOutWithWhatLiesBelowAndCounted) {
     ScratchDirectory scratch;
-    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks", "a\nb", REG_SZ, bytesOf("x\0"sv));
-    setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBreaks\\c\rd", "v", REG_SZ, bytesOf("x\0"sv));
+    const std::string base = "Software\\DuzRegFileBreaks", broken = base + "\\c\rd";
+    setValue(HKEY_CURRENT_USER, base, "a\nb", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, base, "kept", REG_SZ, bytesOf("k\0"sv));
+    setValue(HKEY_CURRENT_USER, broken, "v", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, broken + "\\below", "x", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, broken + "\\below", "y\n", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, broken + "\\below\\deeper\\e\nf", "z", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, base + "\\sibling", "s", REG_SZ, bytesOf("x\0"sv));
+    setValue(HKEY_CURRENT_USER, base + "\\sibling\\g\nh", "t", REG_SZ, bytesOf("x\0"sv));
     const std::string file = scratch.path("breaks.reg");
     StandardErrorCapture capture(scratch.path("stderr.txt"));
     EXPECT_TRUE(saveRegFile(file.c_str()));
+    // "a\nb"; "c\rd" with "v", "below" with "x" and "y\n", "deeper", "e\nf" with "z"; "g\nh"
+    // with "t".
     EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + file +
-                                    ": 2 keys or values left out, whose names hold a line break\n");
+                                    ": 11 keys or values left out, whose name or the name of a "
+                                    "key above them holds a line break\n");
     const std::string text = fromUtf16File(readFile(file));
-    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n\"kept\"=\"k\"\r\n"
+                        "\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks\\sibling]\r\n"
+                        "\"s\"=\"x\"\r\n\r\n["),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("below"), std::string::npos);
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n";
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }

@@ -28,32 +28,30 @@ Key* makeKey(Key* root, const std::vector<std::string>& path) {
     return key;
 }
 
-bool holdsPermanent(const Key& key) {
-    if (key.permanent) return true;
-    if (key.subkeys)
-        for (const auto& entry : *key.subkeys)
-            if (holdsPermanent(*entry.second)) return true;
-    return false;
-}
-
-// Empties the key and removes it from its parent as RegDeleteKeyA would, leaves first; keys
-// that predefined handles name, and those that lead to them, are only emptied. What leaves
-// the tree goes to the removed list, to be freed after the lock is released.
-void deleteTree(Key& key, std::vector<std::shared_ptr<Key>>* removed) {
-    if (key.subkeys) {
-        std::vector<Key*> children;
-        for (const auto& entry : *key.subkeys) children.push_back(entry.second.get());
-        for (Key* child : children) deleteTree(*child, removed);
+// Empties the key and removes it from its parent as RegDeleteKeyA would, each key after its
+// subkeys; keys that predefined handles name, and those that lead to them (which keep a
+// subkey so), are only emptied. The tree is listed first, parents before their subkeys, and
+// then taken down from the end of the list, so no step goes deeper than the loop. What leaves
+// the tree, a key without subkeys by then, goes to the removed list, to be freed after the lock
+// is released.
+void deleteTree(Key& top, std::vector<std::shared_ptr<Key>>* removed) {
+    std::vector<Key*> keys{&top};
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]->subkeys)
+            for (const auto& entry : *keys[i]->subkeys) keys.push_back(entry.second.get());
+    removed->reserve(removed->size() + keys.size());
+    for (size_t i = keys.size(); i-- > 0;) {
+        Key& key = *keys[i];
+        key.values.reset();
+        ++key.changes;
+        if (key.permanent || !key.parent || (key.subkeys && key.subkeys->size())) continue;
+        key.deleted = true;
+        const auto link = findEntry(*key.parent->subkeys, key.name);
+        removed->push_back(std::move(link->second));
+        key.parent->subkeys->erase(link);
+        ++key.parent->changes;
+        keepForHandles(removed->back());
     }
-    key.values.reset();
-    ++key.changes;
-    if (holdsPermanent(key) || !key.parent) return;
-    key.deleted = true;
-    const auto link = findEntry(*key.parent->subkeys, key.name);
-    removed->push_back(std::move(link->second));
-    key.parent->subkeys->erase(link);
-    ++key.parent->changes;
-    keepForHandles(removed->back());
 }
 
 void reportProblem(const char* fileName, const RegFileProblem& problem) {

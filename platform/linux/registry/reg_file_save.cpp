@@ -22,14 +22,39 @@ namespace {
 // The registry editor breaks a line of hex bytes once it reaches this many characters.
 constexpr size_t HEX_LINE_BREAK = 77;
 
+// The text is handed on in pieces of about this many UTF-16 units, so the save's memory grows
+// with the longest key line or value, not with the registry.
+constexpr size_t PIECE_UNITS = 32768;
+
+// Takes the next bytes of the file; false stops the writing.
+using ByteSink = bool (*)(void* context, const BYTE* bytes, size_t size);
+
 struct Writer {
     Key* const* roots;
-    std::u16string text;
-    size_t leftOut = 0;  // keys and values whose names hold a line break
+    ByteSink sink;
+    void* context;
+    std::u16string text;  // not yet handed on
+    bool failed = false;  // the sink refused a piece
+    // Keys and values left out: whose name or the name of a key above them holds a line
+    // break, which the format cannot write; and those deeper than a file may hold.
+    size_t lineBreakLeftOut = 0;
+    size_t tooDeepLeftOut = 0;
 };
 
 void put(Writer& w, const char* ascii) {
     for (; *ascii; ++ascii) w.text.push_back(static_cast<char16_t>(*ascii));
+}
+
+// Hands the text written so far on as UTF-16LE.
+void handOn(Writer& w) {
+    std::vector<BYTE> bytes;
+    bytes.reserve(2 * w.text.size());
+    for (char16_t unit : w.text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    w.text.clear();
+    if (!w.failed && !w.sink(w.context, bytes.data(), bytes.size())) w.failed = true;
 }
 
 // A name or string between quotes, with \ and " escaped.
@@ -116,58 +141,120 @@ bool isOtherRoot(const Writer& w, const Key* key) {
     return false;
 }
 
-void putKey(Writer& w, const Key& key, const std::u16string& path) {
+// The keys and values of the tree under the key, the key with them.
+size_t countTree(const Key& top) {
+    size_t count = 0;
+    std::vector<const Key*> keys{&top};
+    while (!keys.empty()) {
+        const Key* key = keys.back();
+        keys.pop_back();
+        count += 1 + (key->values ? key->values->size() : 0);
+        if (key->subkeys)
+            for (const auto& entry : *key->subkeys) keys.push_back(entry.second.get());
+    }
+    return count;
+}
+
+void putKeyLines(Writer& w, const Key& key, const std::u16string& path) {
     put(w, "\r\n[");
     w.text += path;
     put(w, "]\r\n");
+    if (w.text.size() >= PIECE_UNITS) handOn(w);
     if (key.values) {
         for (const auto& entry : *key.values) {
             if (holdsLineBreak(entry.first)) {
-                ++w.leftOut;
+                ++w.lineBreakLeftOut;
                 continue;
             }
             putValue(w, entry.first, entry.second);
+            if (w.text.size() >= PIECE_UNITS) handOn(w);
         }
-    }
-    if (!key.subkeys) return;
-    for (const auto& entry : *key.subkeys) {
-        const Key& child = *entry.second;
-        if (isOtherRoot(w, &child)) continue;
-        if (holdsLineBreak(child.name)) {
-            ++w.leftOut;
-            continue;
-        }
-        std::u16string childPath = path;
-        childPath.push_back(u'\\');
-        for (char c : child.name) childPath.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
-        putKey(w, child, childPath);
     }
 }
 
-std::vector<BYTE> render(Key* const* roots, size_t* leftOut) {
-    Writer w{roots, {}, 0};
+// The key under the name the path ends in, then each subkey in order with its tree. The walk
+// keeps its place in a list of levels, one per key on the way down, and one path that grows
+// and shrinks as it goes; a file holds no key deeper than MAX_KEY_DEPTH, so the list grows no
+// longer than that.
+void putTree(Writer& w, const Key& top, std::u16string path) {
+    using Subkeys = NameTree<std::shared_ptr<Key>>;
+    struct Level {
+        const Key* key;
+        Subkeys::const_iterator next;
+        size_t pathLength;
+    };
+    const auto levelOf = [&path](const Key& key) {
+        return Level{&key, key.subkeys ? key.subkeys->begin() : Subkeys::const_iterator(),
+                     path.size()};
+    };
+    putKeyLines(w, top, path);
+    std::vector<Level> levels{levelOf(top)};
+    while (!levels.empty() && !w.failed) {
+        Level& at = levels.back();
+        if (!at.key->subkeys || at.next == at.key->subkeys->end()) {
+            levels.pop_back();
+            if (!levels.empty()) path.resize(levels.back().pathLength);
+            continue;
+        }
+        const Key& child = *(at.next++)->second;
+        if (isOtherRoot(w, &child)) continue;
+        if (holdsLineBreak(child.name)) {
+            w.lineBreakLeftOut += countTree(child);
+            continue;
+        }
+        if (levels.size() > regfile::MAX_KEY_DEPTH) {
+            w.tooDeepLeftOut += countTree(child);
+            continue;
+        }
+        path.push_back(u'\\');
+        for (char c : child.name) path.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
+        putKeyLines(w, child, path);
+        levels.push_back(levelOf(child));
+    }
+}
+
+// Writes the whole file to the sink: false when the sink refused a piece.
+bool render(Key* const* roots, ByteSink sink, void* context, Writer* result) {
+    Writer& w = *result;
+    w.roots = roots;
+    w.sink = sink;
+    w.context = context;
+    w.text.push_back(u'\uFEFF');
     put(w, "Windows Registry Editor Version 5.00\r\n");
     for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
         std::u16string path;
         for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
-        putKey(w, *roots[saved.root], path);
+        putTree(w, *roots[saved.root], path);
     }
     put(w, "\r\n");
-    std::vector<BYTE> bytes{0xFF, 0xFE};
-    bytes.reserve(2 + 2 * w.text.size());
-    for (char16_t unit : w.text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    *leftOut = w.leftOut;
-    return bytes;
+    handOn(w);
+    return !w.failed;
+}
+
+bool appendBytes(void* context, const BYTE* bytes, size_t size) {
+    auto* all = static_cast<std::vector<BYTE>*>(context);
+    all->insert(all->end(), bytes, bytes + size);
+    return true;
+}
+
+bool writeBytes(void* context, const BYTE* bytes, size_t size) {
+    return static_cast<FreshFile*>(context)->write(bytes, size);
+}
+
+void reportLeftOut(const char* fileName, size_t count, const char* why) {
+    if (!count) return;
+    char number[24];
+    std::snprintf(number, sizeof number, "%zu", count);
+    reportRegFileLine({fileName, ": ", number, " keys or values left out, ", why});
 }
 
 }  // namespace
 
 std::vector<BYTE> renderRegFile(Key* const* roots) {
-    size_t leftOut = 0;
-    return render(roots, &leftOut);
+    std::vector<BYTE> bytes;
+    Writer w{};
+    render(roots, appendBytes, &bytes, &w);
+    return bytes;
 }
 
 bool saveRegFile(const char* fileName) noexcept {
@@ -178,25 +265,22 @@ bool saveRegFile(const char* fileName) noexcept {
     // The containers and the lock throw only when memory or a system resource runs out; the
     // new file, if made, is removed on the way out.
     try {
-        size_t leftOut = 0;
-        std::vector<BYTE> bytes;
-        {
+        FreshFile file;
+        Writer w{};
+        bool saved = file.create(fileName);
+        if (saved) {
             // Alone rather than shared: a shared hold goes through the thread's slot, whose
             // thread-local record is already gone when this runs at exit.
             std::unique_lock<SplitLock> lock(storeLock());
-            bytes = render(roots, &leftOut);
+            saved = render(roots, writeBytes, &file, &w);
         }
-        FreshFile file;
-        if (!file.create(fileName) || !file.write(bytes.data(), bytes.size()) || !file.commit()) {
+        if (!saved || !file.commit()) {
             reportRegFileLine({fileName, ": cannot be written (", std::strerror(errno), ")"});
             return false;
         }
-        if (leftOut) {
-            char count[24];
-            std::snprintf(count, sizeof count, "%zu", leftOut);
-            reportRegFileLine({fileName, ": ", count,
-                               " keys or values left out, whose names hold a line break"});
-        }
+        reportLeftOut(fileName, w.lineBreakLeftOut,
+                      "whose name or the name of a key above them holds a line break");
+        reportLeftOut(fileName, w.tooDeepLeftOut, "which lie deeper than 512 levels");
         return true;
     } catch (...) {
         reportRegFileLine({fileName, ": cannot be written (", std::strerror(ENOMEM), ")"});

@@ -1,0 +1,133 @@
+// Deep trees on a small stack: a key path as deep as a file may hold loads, and keys created
+// through the library far deeper than that (Wine allows it) are saved as deep as a file may
+// hold and deleted by a file, with no step going deeper on the stack than a fixed amount.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "raw_registry.h"
+#include "reg_file_support.h"
+#include "scratch_directory.h"
+#include "stderr_capture.h"
+#include "target.h"
+
+using namespace std::string_view_literals;
+
+using namespace duz::stand_in;
+
+namespace {
+
+// A thread stack as small as a JVM gives its threads on some systems.
+constexpr size_t SMALL_STACK = 256 * 1024;
+
+// Levels below HKEY_CURRENT_USER: Software and DuzRegFileDeep, then the chain of "k" keys.
+constexpr size_t CHAIN_START = 2;
+constexpr size_t CREATED_LEVELS = 20000;
+
+void runOnSmallStack(std::function<void()> body) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, SMALL_STACK), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* context) -> void* {
+                      (*static_cast<std::function<void()>*>(context))();
+                      return nullptr;
+                  },
+                  &body),
+              0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+}
+
+std::string deepPath(const std::string& from, size_t levels) {
+    std::string path = from;
+    for (size_t i = 0; i < levels; ++i) path += "\\k";
+    return path;
+}
+
+// Opens the chain's key at that level, one level a call, as paths longer than 260 characters
+// cannot be opened at once; false when a key on the way is missing.
+bool openChain(size_t level, OpenedKey* opened) {
+    if (openKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep", opened) != ERROR_SUCCESS) return false;
+    for (size_t at = CHAIN_START; at < level; ++at) {
+        HKEY next = nullptr;
+        if (os::RegOpenKeyExA(opened->handle, "k", 0, KEY_READ, &next) != ERROR_SUCCESS) return false;
+        opened->close();
+        opened->handle = next;
+    }
+    return true;
+}
+
+bool load(const std::string& text) {
+    return loadRegFileBytes("deep.reg", bytesOf(text).data(), text.size());
+}
+
+std::string savedText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return fromUtf16File(std::vector<BYTE>(std::istreambuf_iterator<char>(in), {}));
+}
+
+TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion) {
+    runOnSmallStack([] {
+        ScratchDirectory scratch;
+        // As deep as a file may go.
+        const std::string deepest = deepPath("Software\\DuzRegFileDeep", 512 - CHAIN_START);
+        ASSERT_TRUE(load("REGEDIT4\r\n[HKEY_CURRENT_USER\\" + deepest + "]\r\n\"v\"=\"512\"\r\n"));
+        OpenedKey last;
+        ASSERT_TRUE(openChain(512, &last));
+        EXPECT_EQ(describe(readValue(last.handle, "", "v")),
+                  describe(ReadValue{REG_SZ, bytesOf("512\0"sv)}));
+        last.close();
+
+        // Far deeper through the library, one level a call, with a value at each level.
+        OpenedKey at;
+        ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep", &at), ERROR_SUCCESS);
+        for (size_t level = CHAIN_START + 1; level <= CREATED_LEVELS; ++level) {
+            HKEY next = nullptr;
+            ASSERT_EQ(os::RegCreateKeyExA(at.handle, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                          &next, nullptr),
+                      ERROR_SUCCESS)
+                << level;
+            at.close();
+            at.handle = next;
+            const BYTE data[] = {1};
+            ASSERT_EQ(os::RegSetValueExA(at.handle, "n", 0, REG_BINARY, data, 1), ERROR_SUCCESS);
+        }
+        at.close();
+
+        // The save goes 512 levels deep and counts what lies below: a key and a value each.
+        const std::string file = scratch.path("deep.reg");
+        {
+            StandardErrorCapture capture(scratch.path("stderr.txt"));
+            EXPECT_TRUE(saveRegFile(file.c_str()));
+            EXPECT_EQ(capture.finish(),
+                      "Duz64Izu221: registry file " + file + ": " +
+                          std::to_string(2 * (CREATED_LEVELS - 512)) +
+                          " keys or values left out, which lie deeper than 512 levels\n");
+        }
+        const std::string text = savedText(file);
+        EXPECT_NE(text.find("\r\n[HKEY_CURRENT_USER\\" + deepest + "]\r\n\"n\"=hex:01\r\n\"v\"=\"512\"\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(text.find("[HKEY_CURRENT_USER\\" + deepest + "\\k]"), std::string::npos);
+
+        // A file deletes the whole tree, and the saved file loads back.
+        EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));
+        EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep"));
+        EXPECT_TRUE(loadRegFile(file.c_str()));
+        ASSERT_TRUE(openChain(512, &last));
+        EXPECT_EQ(describe(readValue(last.handle, "", "n")), describe(ReadValue{REG_BINARY, {1}}));
+        EXPECT_FALSE(keyExists(last.handle, "k"));
+        last.close();
+        EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));
+    });
+}
+
+}  // namespace
