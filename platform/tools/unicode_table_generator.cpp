@@ -1,12 +1,6 @@
-// Build-time generator of the code-page tables. Reads the Unicode character database
-// (UnicodeData.txt) and writes two C++ sources. The first defines duz::cp1252::FROM_WIDE: the exact
-// byte for each character of code page 1252; for any other character, the byte of its base
-// letter when its canonical or compatibility decomposition leads, step by step, to a character
-// of 1252 followed only by combining marks (U+0100 "A" with macron becomes "A"); else "?". The
-// second defines the tables of unicode_tables.h: the small letters by which names are folded
-// and the base character of each unit.
-#include <array>
-#include <cstdio>
+// Build-time generator of the case table. Reads the Unicode character database
+// (UnicodeData.txt) and writes the C++ source of unicode_tables.h: the small letters by which
+// names are folded.
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -14,14 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "linux/codepage/cp1252.h"
-
 namespace {
 
 struct Character {
-    std::string category;
-    std::vector<char32_t> decomposition;  // without its <tag>
-    char32_t upper = 0, lower = 0;        // simple case mappings, 0 for none
+    char32_t upper = 0, lower = 0;  // simple case mappings, 0 for none
 };
 
 char32_t codePoint(const std::string& field) {
@@ -37,46 +27,13 @@ std::map<char32_t, Character> readDatabase(std::istream& in) {
         for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
         if (fields.size() < 6) continue;
         Character c;
-        c.category = fields[2];
         if (fields.size() > 13) {
             c.upper = codePoint(fields[12]);
             c.lower = codePoint(fields[13]);
         }
-        std::stringstream decomposition(fields[5]);
-        for (std::string part; decomposition >> part;)
-            if (part[0] != '<')
-                c.decomposition.push_back(static_cast<char32_t>(std::stoul(part, nullptr, 16)));
         characters[static_cast<char32_t>(std::stoul(fields[0], nullptr, 16))] = c;
     }
     return characters;
-}
-
-bool isCombiningMark(const std::map<char32_t, Character>& characters, char32_t c) {
-    auto it = characters.find(c);
-    return it != characters.end() && it->second.category[0] == 'M';
-}
-
-// The 1252 byte that a character stands for or falls back to, or nothing.
-int resolve(const std::map<char32_t, Character>& characters, const std::array<int, 0x10000>& exact,
-            char32_t c) {
-    if (c < exact.size() && exact[c] >= 0) return exact[c];
-    auto it = characters.find(c);
-    if (it == characters.end() || it->second.decomposition.empty()) return -1;
-    const std::vector<char32_t>& parts = it->second.decomposition;
-    for (size_t i = 1; i < parts.size(); ++i)
-        if (!isCombiningMark(characters, parts[i])) return -1;
-    return resolve(characters, exact, parts[0]);
-}
-
-// The character a decomposition leads to, as resolve does without a target code page.
-char32_t baseOf(const std::map<char32_t, Character>& characters, char32_t c) {
-    auto it = characters.find(c);
-    if (it == characters.end() || it->second.decomposition.empty()) return 0;
-    const std::vector<char32_t>& parts = it->second.decomposition;
-    for (size_t i = 1; i < parts.size(); ++i)
-        if (!isCombiningMark(characters, parts[i])) return 0;
-    const char32_t deeper = baseOf(characters, parts[0]);
-    return deeper ? deeper : parts[0];
 }
 
 // The small letter whose capital leads back to the unit, or the unit itself.
@@ -96,11 +53,6 @@ bool writeUnicodeTables(const std::map<char32_t, Character>& characters, const c
         << "const char16_t duz::codepage::LOWER_CASE[0x10000] = {\n";
     for (char32_t c = 0; c < 0x10000; ++c)
         out << static_cast<unsigned>(lowerOf(characters, c)) << (c % 32 == 31 ? ",\n" : ",");
-    out << "};\n\nconst char16_t duz::codepage::BASE_CHARACTER[0x10000] = {\n";
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        const char32_t base = baseOf(characters, c);
-        out << static_cast<unsigned>(base < 0x10000 ? base : 0) << (c % 32 == 31 ? ",\n" : ",");
-    }
     out << "};\n";
     return static_cast<bool>(out);
 }
@@ -108,9 +60,8 @@ bool writeUnicodeTables(const std::map<char32_t, Character>& characters, const c
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: unicode_table_generator UnicodeData.txt best_fit_1252.cpp "
-                     "unicode_tables.cpp\n";
+    if (argc != 3) {
+        std::cerr << "usage: unicode_table_generator UnicodeData.txt unicode_tables.cpp\n";
         return 2;
     }
     std::ifstream database(argv[1]);
@@ -118,22 +69,5 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 1;
     }
-    const std::map<char32_t, Character> characters = readDatabase(database);
-
-    std::array<int, 0x10000> exact;
-    exact.fill(-1);
-    for (int byte = 0; byte < 256; ++byte)
-        exact[duz::cp1252::toWide(static_cast<unsigned char>(byte))] = byte;
-
-    std::ofstream out(argv[2]);
-    out << "// Generated by unicode_table_generator from " << argv[1] << "; do not edit.\n"
-        << "#include \"linux/codepage/cp1252.h\"\n\n"
-        << "const unsigned char duz::cp1252::FROM_WIDE[0x10000] = {\n";
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        const int byte = resolve(characters, exact, c);
-        out << (byte < 0 ? int{duz::cp1252::DEFAULT_CHAR} : byte) << (c % 32 == 31 ? ",\n" : ",");
-    }
-    out << "};\n";
-    if (!out) return 1;
-    return writeUnicodeTables(characters, argv[1], argv[3]) ? 0 : 1;
+    return writeUnicodeTables(readDatabase(database), argv[1], argv[2]) ? 0 : 1;
 }

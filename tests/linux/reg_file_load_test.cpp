@@ -227,8 +227,8 @@ TEST_F(RegFileLoad, DeletingARootEmptiesItButKeepsThePredefinedKeys) {
     EXPECT_EQ(findSubkey(*machine, "System") != nullptr, true);  // leads to HKEY_CURRENT_CONFIG
 }
 
-// Unicode text in the file reads back in code page 1252, best fit or '?' where 1252 has no
-// such character, as Windows delivers it through the ANSI routines.
+// Unicode text in the file reads back in code page 1252, best fit (Omega as "O") or '?' where
+// 1252 has no such character, as Windows delivers it through the ANSI routines.
 TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     const std::u16string lines = u"[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Kéy€]\r\n"
                                  u"\"Grüße\"=\"é€ Ω \U0001F600 ‚\"\r\n";
@@ -246,7 +246,7 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     utf8.resize(static_cast<size_t>(u));
     const std::vector<BYTE> ansiFile = bytesOf(
         "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\K\xe9y\x80]\r\n"
-        "\"Gr\xfc\xdf" "e\"=\"\xe9\x80 ? ?? \x82\"\r\n");
+        "\"Gr\xfc\xdf" "e\"=\"\xe9\x80 O ?? \x82\"\r\n");
     const struct {
         const char* what;
         std::vector<BYTE> file;
@@ -264,7 +264,7 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
                   describe(ReadValue{REG_SZ, std::vector<BYTE>(expected.begin(), expected.end())}));
         clearTestKeys();
     }
-    EXPECT_EQ(expected, std::string("\xe9\x80 ? ?? \x82", 9) + '\0');
+    EXPECT_EQ(expected, std::string("\xe9\x80 O ?? \x82", 9) + '\0');
 }
 
 // A character whose best fit is a backslash would split the name in two: it becomes '?'.

@@ -4,7 +4,12 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "linux/codepage/active_code_page.h"
+#include "linux/codepage/code_pages.h"
 
 namespace {
 
@@ -32,6 +37,16 @@ TEST(CodePageChoice, FollowsTheLocaleAsWineDoes) {
         {nullptr, nullptr, nullptr, "zh_HK.UTF-8", 950},
         {nullptr, nullptr, nullptr, "zh_TW@radical", 950},
         {nullptr, nullptr, nullptr, "jam_JM.UTF-8", 1252},
+        {nullptr, nullptr, nullptr, "pl_PL.ISO-8859-2", 1250},
+        {nullptr, nullptr, nullptr, "sr_RS@latin", 1250},
+        {nullptr, nullptr, nullptr, "sr_RS", 1252},
+        {nullptr, nullptr, nullptr, "be_BY.UTF-8", 1251},
+        {nullptr, nullptr, nullptr, "be_BY@latin", 1252},
+        {nullptr, nullptr, nullptr, "ar_EG.UTF-8", 1256},
+        {nullptr, nullptr, nullptr, "ar_IN", 1252},
+        {nullptr, nullptr, nullptr, "el_CY.UTF-8", 1252},
+        {nullptr, nullptr, nullptr, "hi_IN", 65001},
+        {nullptr, nullptr, nullptr, "th", 874},
         {nullptr, "ko_KR.UTF-8", "ja_JP.UTF-8", "zh_CN.UTF-8", 949},
         {nullptr, "", "ja_JP.UTF-8", "zh_CN.UTF-8", 932},
         {nullptr, "", "", "zh_CN.UTF-8", 936},
@@ -39,6 +54,9 @@ TEST(CodePageChoice, FollowsTheLocaleAsWineDoes) {
         {"65001", nullptr, nullptr, "ja_JP.UTF-8", 65001},
         {"932", "C.UTF-8", nullptr, nullptr, 932},
         {"1252", nullptr, nullptr, "ko_KR.UTF-8", 1252},
+        {"1258", nullptr, nullptr, "ko_KR.UTF-8", 1258},
+        {"874", nullptr, nullptr, nullptr, 874},
+        {"1259", nullptr, nullptr, "ko_KR.UTF-8", 949},
         {"", nullptr, nullptr, "ko_KR.UTF-8", 949},
         {"437", nullptr, nullptr, "ko_KR.UTF-8", 949},
         {"65001x", nullptr, nullptr, "ko_KR.UTF-8", 949},
@@ -50,6 +68,48 @@ TEST(CodePageChoice, FollowsTheLocaleAsWineDoes) {
                      (c.lang ? c.lang : "-"));
         EXPECT_EQ(duz::codepage::chooseCodePage(c.requested, c.lcAll, c.lcCtype, c.lang), c.page);
     }
+}
+
+// Every locale of the measurement: LANG alone gives the code page Wine chose in it.
+TEST(CodePageChoice, GivesWinesChoiceInEveryMeasuredLocale) {
+    std::ifstream measured(DUZ_MEASURED_LOCALES);
+    ASSERT_TRUE(measured) << DUZ_MEASURED_LOCALES;
+    std::string line;
+    int locales = 0;
+    while (std::getline(measured, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string locale;
+        UINT page = 0;
+        ASSERT_TRUE(fields >> locale >> page) << line;
+        EXPECT_EQ(duz::codepage::chooseCodePage(nullptr, nullptr, nullptr, locale.c_str()), page)
+            << locale;
+        ++locales;
+    }
+    EXPECT_GT(locales, 300);
+}
+
+// The list of code pages that the build and the scripts read names the stand-ins' own, each
+// with a locale that gives it (65001 comes from a manifest).
+TEST(CodePageChoice, TheListOfCodePagesIsTheStandInsTable) {
+    std::ifstream list(DUZ_CODE_PAGE_LIST);
+    ASSERT_TRUE(list) << DUZ_CODE_PAGE_LIST;
+    std::string line;
+    size_t listed = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        UINT page = 0;
+        std::string locale;
+        ASSERT_TRUE(fields >> page >> locale) << line;
+        EXPECT_NE(duz::codepage::findCodePage(page), nullptr) << page;
+        if (page != CP_UTF8) {
+            EXPECT_EQ(duz::codepage::chooseCodePage(nullptr, nullptr, nullptr, locale.c_str()),
+                      page);
+        }
+        ++listed;
+    }
+    EXPECT_EQ(listed, duz::codepage::codePages().size());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The ANSI code page of the process (what CP_ACP means), chosen once, at first use, the way
-// Wine chooses it: from the first non-empty one of LC_ALL, LC_CTYPE and LANG, whose language
-// and territory give the code page (ja_JP 932, zh_CN 936, ko_KR 949, zh_TW 950, anything else
-// 1252). DUZ64IZU221_CODEPAGE names one of the supported code pages outright (65001 for
-// UTF-8, which Wine gives a program that asks for it in its manifest).
+// Wine chooses it: from the first non-empty one of LC_ALL, LC_CTYPE and LANG, whose language,
+// territory and modifier give the code page through the locales of code_pages.h (1252 for a
+// locale none names). DUZ64IZU221_CODEPAGE names one of the supported code pages outright
+// (65001 for UTF-8, which Wine gives a program that asks for it in its manifest).
 #pragma once
 
 #include "target.h"

@@ -5,26 +5,24 @@
 #include <cstring>
 
 #include "linux/codepage/active_code_page.h"
-#include "linux/codepage/double_byte.h"
+#include "linux/codepage/code_page_table.h"
 #include "target.h"
 
 namespace duz::codepage {
 
-enum class Charset { unknown, ansi, utf8, doubleByte };
+enum class Charset { unknown, table, utf8 };
 
 struct Resolved {
     Charset charset;
-    const DoubleByteTable* table;  // for a double-byte code page
+    const CodePageTable* table;  // for a code page that converts through tables
 };
 
-// CP_ACP is the process's ANSI code page; 1252 is the single-byte one, CP_UTF8 UTF-8, and
-// 932, 936, 949 and 950 the double-byte ones.
+// CP_ACP is the process's ANSI code page; CP_UTF8 is computed, the others convert through
+// their tables.
 inline Resolved resolve(UINT codePage) {
     if (codePage == CP_ACP) codePage = activeCodePage();
-    if (codePage == 1252) return {Charset::ansi, nullptr};
     if (codePage == CP_UTF8) return {Charset::utf8, nullptr};
-    if (const DoubleByteTable* table = doubleByteTable(codePage))
-        return {Charset::doubleByte, table};
+    if (const CodePageTable* table = codePageTable(codePage)) return {Charset::table, table};
     return {Charset::unknown, nullptr};
 }
 

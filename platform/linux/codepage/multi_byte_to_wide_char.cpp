@@ -1,30 +1,25 @@
-// MultiByteToWideChar for the code pages of the stand-ins: 1252, the double-byte ones and UTF-8.
+// MultiByteToWideChar for the code pages of the stand-ins: those of tables and UTF-8.
 #include "linux/codepage/conversion.h"
-#include "linux/codepage/cp1252.h"
 #include "linux/codepage/registry_text.h"
 
 namespace {
 
-void fromAnsi(const unsigned char* source, size_t bytes, duz::codepage::Output<char16_t>& out) {
-    for (size_t i = 0; i < bytes; ++i) out.put(duz::cp1252::toWide(source[i]));
-}
-
 // A lead byte takes the next byte as its trail unless the text ends there or the next byte is
-// 0; then it stands alone for the code page's default character, as on Windows. A pair that
-// the code page leaves undefined stands for that character too.
+// 0; then it stands alone, as on Windows. A pair that the code page leaves undefined stands for
+// the code page's default character.
 // The kernel's conversion instead (registryToWide) takes any byte after a lead byte, 0 too, and
 // reads a lead byte that ends the text as U+0000.
-void fromDoubleByte(const duz::codepage::DoubleByteTable& table, const unsigned char* source,
-                    size_t bytes, duz::codepage::Output<char16_t>& out, bool kernel = false) {
+void fromTable(const duz::codepage::CodePageTable& table, const unsigned char* source,
+               size_t bytes, duz::codepage::Output<char16_t>& out, bool kernel = false) {
     for (size_t i = 0; i < bytes; ++i) {
         const unsigned char byte = source[i];
         if (!table.lead[byte]) {
             out.put(table.single[byte]);
         } else if (i + 1 < bytes && (kernel || source[i + 1] != 0)) {
-            out.put(source[i + 1] ? table.pairs[byte][source[i + 1]] : table.defaultUnit);
+            out.put(source[i + 1] ? table.pairs[byte][source[i + 1]] : table.pairDefault);
             ++i;
         } else {
-            out.put(kernel ? u'\0' : table.defaultUnit);
+            out.put(kernel ? u'\0' : table.single[byte]);
         }
     }
 }
@@ -100,10 +95,8 @@ size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t s
     const Resolved page = resolve(CP_ACP);
     const auto* source = reinterpret_cast<const unsigned char*>(text);
     Output<char16_t> out{output, output ? size : 0};
-    if (page.charset == Charset::ansi)
-        fromAnsi(source, bytes, out);
-    else if (page.charset == Charset::doubleByte)
-        fromDoubleByte(*page.table, source, bytes, out, true);
+    if (page.charset == Charset::table)
+        fromTable(*page.table, source, bytes, out, true);
     else
         fromUtf8(source, bytes, out);
     return out.count;
@@ -123,10 +116,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceLeng
     const auto* bytes = reinterpret_cast<const unsigned char*>(source);
     const size_t length = duz::codepage::sourceUnits(bytes, sourceLength);
     duz::codepage::Output<char16_t> out{output, static_cast<size_t>(outputLength)};
-    if (page.charset == duz::codepage::Charset::ansi)
-        fromAnsi(bytes, length, out);
-    else if (page.charset == duz::codepage::Charset::doubleByte)
-        fromDoubleByte(*page.table, bytes, length, out);
+    if (page.charset == duz::codepage::Charset::table)
+        fromTable(*page.table, bytes, length, out);
     else
         fromUtf8(bytes, length, out);
     return out.result();

@@ -1,4 +1,4 @@
-// Tables of the Unicode character database for every UTF-16 unit, generated at build time
+// A table of the Unicode character database for every UTF-16 unit, generated at build time
 // (unicode_table_generator).
 #pragma once
 
@@ -9,10 +9,5 @@ namespace duz::codepage {
 // (U+0130, the dotted capital I, and the Kelvin sign stay as they are); the unit itself
 // otherwise.
 extern const char16_t LOWER_CASE[0x10000];
-
-// The character that a unit stands for at its simplest: where its canonical or compatibility
-// decomposition leads, step by step, to a character followed only by combining marks, that
-// character (U+00E9 gives "e", U+00AA gives "a"); 0 when there is none.
-extern const char16_t BASE_CHARACTER[0x10000];
 
 }  // namespace duz::codepage

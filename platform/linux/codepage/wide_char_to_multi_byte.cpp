@@ -1,6 +1,5 @@
-// WideCharToMultiByte for the code pages of the stand-ins: 1252, the double-byte ones and UTF-8.
+// WideCharToMultiByte for the code pages of the stand-ins: those of tables and UTF-8.
 #include "linux/codepage/conversion.h"
-#include "linux/codepage/cp1252.h"
 
 namespace {
 
@@ -8,30 +7,15 @@ bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xE000; }
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-// Each unit on its own, surrogates included, as Windows does for a single-byte code page:
-// a surrogate pair becomes two default characters.
-void toAnsi(const char16_t* source, size_t units, duz::codepage::Output<char>& out, LPCCH defaultChar,
-            LPBOOL usedDefault) {
-    bool defaulted = false;
-    for (size_t i = 0; i < units; ++i) {
-        unsigned char byte = duz::cp1252::FROM_WIDE[source[i]];
-        if (byte == duz::cp1252::DEFAULT_CHAR && source[i] != duz::cp1252::DEFAULT_CHAR) {
-            defaulted = true;
-            if (defaultChar) byte = static_cast<unsigned char>(*defaultChar);
-        }
-        out.put(static_cast<char>(byte));
-    }
-    if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
-}
-
-// Each unit on its own, as for 1252: its byte or pair of bytes, or "?" (or the caller's
-// default character, one byte or a lead and trail byte) for a unit the code page lacks.
-void toDoubleByte(const duz::codepage::DoubleByteTable& table, const char16_t* source, size_t units,
-                  duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
+// Each unit on its own, surrogates included, as Windows does for a code page of tables (a
+// surrogate pair becomes two default characters): its byte or pair of bytes, or for a unit
+// the code page lacks "?" or the caller's default character (one byte, or a lead and trail).
+void toTable(const duz::codepage::CodePageTable& table, const char16_t* source, size_t units,
+             duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         uint16_t code = table.fromWide[source[i]];
-        if (code == '?' && source[i] != u'?') {
+        if (table.usedDefault[source[i]]) {
             defaulted = true;
             if (defaultChar) {
                 const auto first = static_cast<unsigned char>(defaultChar[0]);
@@ -102,10 +86,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLen
         return 0;
     const size_t units = duz::codepage::sourceUnits(source, sourceLength);
     duz::codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
-    if (page.charset == duz::codepage::Charset::ansi)
-        toAnsi(source, units, out, defaultChar, usedDefault);
-    else if (page.charset == duz::codepage::Charset::doubleByte)
-        toDoubleByte(*page.table, source, units, out, defaultChar, usedDefault);
+    if (page.charset == duz::codepage::Charset::table)
+        toTable(*page.table, source, units, out, defaultChar, usedDefault);
     else
         toUtf8(source, units, out, usedDefault);
     return out.result();

@@ -16,7 +16,7 @@ size_t decodeCp1252(const BYTE* bytes, size_t size, char16_t* text) {
 
 std::string toAnsi(const char16_t* units, size_t count) {
     std::string ansi(count, '\0');
-    for (size_t i = 0; i < count; ++i) ansi[i] = static_cast<char>(duz::cp1252::FROM_WIDE[units[i]]);
+    for (size_t i = 0; i < count; ++i) ansi[i] = static_cast<char>(duz::cp1252::fromWide(units[i]));
     return ansi;
 }
 
@@ -34,7 +34,7 @@ std::string keyNameToAnsi(const char16_t* units, size_t count) {
 std::vector<BYTE> ansiFromUtf16(const BYTE* bytes, size_t size) {
     std::vector<BYTE> ansi(size / 2);
     for (size_t i = 0; i < ansi.size(); ++i)
-        ansi[i] = duz::cp1252::FROM_WIDE[bytes[2 * i] | bytes[2 * i + 1] << 8];
+        ansi[i] = duz::cp1252::fromWide(static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
     return ansi;
 }
 
