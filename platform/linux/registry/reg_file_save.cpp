@@ -9,6 +9,7 @@
 #include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 #include "reg_file_line.h"
+#include "reg_file_writer.h"
 
 namespace duz::stand_in {
 
@@ -18,9 +19,6 @@ namespace {
 // names that a file may use. HKEY_CLASSES_ROOT and HKEY_CURRENT_CONFIG lie in
 // HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in HKEY_USERS; each is written under its own name
 // only.
-
-// The registry editor breaks a line of hex bytes once it reaches this many characters.
-constexpr size_t HEX_LINE_BREAK = 77;
 
 // The text is handed on in pieces of about this many UTF-16 units, so the save's memory grows
 // with the longest key line or value, not with the registry.
@@ -41,9 +39,12 @@ struct Writer {
     size_t tooDeepLeftOut = 0;
 };
 
-void put(Writer& w, const char* ascii) {
-    for (; *ascii; ++ascii) w.text.push_back(static_cast<char16_t>(*ascii));
+bool append(void* context, const char16_t* units, size_t count) {
+    static_cast<std::u16string*>(context)->append(units, count);
+    return true;
 }
+
+regfile::TextOutput outputOf(Writer& w) { return regfile::TextOutput{append, &w.text}; }
 
 // Hands the text written so far on as UTF-16LE.
 void handOn(Writer& w) {
@@ -57,82 +58,26 @@ void handOn(Writer& w) {
     if (!w.failed && !w.sink(w.context, bytes.data(), bytes.size())) w.failed = true;
 }
 
-// A name or string between quotes, with \ and " escaped.
-void putQuoted(Writer& w, const char* bytes, size_t size) {
-    w.text.push_back(u'"');
-    for (size_t i = 0; i < size; ++i) {
-        if (bytes[i] == '\\' || bytes[i] == '"') w.text.push_back(u'\\');
-        w.text.push_back(duz::cp1252::toWide(static_cast<unsigned char>(bytes[i])));
-    }
-    w.text.push_back(u'"');
-}
-
 bool holdsLineBreak(const std::string& text) {
     return text.find('\r') != std::string::npos || text.find('\n') != std::string::npos;
 }
 
-// String data that a quoted string gives back exactly: one zero byte, at its end, and no
-// line break.
-bool isPlainString(const std::vector<BYTE>& data) {
-    if (data.empty() || data.back() != 0) return false;
-    for (size_t i = 0; i + 1 < data.size(); ++i)
-        if (data[i] == 0 || data[i] == '\r' || data[i] == '\n') return false;
-    return true;
-}
-
-void putHex(Writer& w, DWORD type, const std::vector<BYTE>& data, size_t lineLength) {
-    char prefix[24];
-    if (type == REG_BINARY)
-        std::snprintf(prefix, sizeof prefix, "hex:");
-    else
-        std::snprintf(prefix, sizeof prefix, "hex(%x):", type);
-    put(w, prefix);
-    lineLength += std::strlen(prefix);
-    // Version 5 files hold string-typed data as it lies in Windows' store: UTF-16LE.
-    std::vector<BYTE> bytes;
-    if (isStringType(type)) {
-        for (BYTE b : data) {
-            const char16_t unit = duz::cp1252::toWide(b);
-            bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-            bytes.push_back(static_cast<BYTE>(unit >> 8));
-        }
-    } else {
-        bytes = data;
-    }
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        put(w, digits);
-        if (i + 1 == bytes.size()) break;
-        put(w, ",");
-        lineLength += 3;
-        if (lineLength >= HEX_LINE_BREAK) {
-            put(w, "\\\r\n  ");
-            lineLength = 2;
-        }
-    }
-}
-
 void putValue(Writer& w, const std::string& name, const Value& value) {
-    const size_t start = w.text.size();
-    if (name.empty())
-        put(w, "@");
-    else
-        putQuoted(w, name.data(), name.size());
-    put(w, "=");
-    const size_t nameLength = w.text.size() - start;
-    if (value.type == REG_SZ && isPlainString(value.data)) {
-        putQuoted(w, reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1);
-    } else if (value.type == REG_DWORD && value.data.size() == 4) {
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "dword:%08x",
-                      value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
-                          static_cast<DWORD>(value.data[3]) << 24);
-        put(w, digits);
-    } else {
-        putHex(w, value.type, value.data, nameLength);
+    std::u16string wideName;
+    for (char c : name) wideName.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
+    // Version 5 files hold string-typed data as it lies in Windows' store: UTF-16LE.
+    std::vector<BYTE> wideData;
+    if (isStringType(value.type)) {
+        for (BYTE b : value.data) {
+            const char16_t unit = duz::cp1252::toWide(b);
+            wideData.push_back(static_cast<BYTE>(unit & 0xFF));
+            wideData.push_back(static_cast<BYTE>(unit >> 8));
+        }
     }
-    put(w, "\r\n");
+    const std::vector<BYTE>& data = isStringType(value.type) ? wideData : value.data;
+    regfile::TextOutput out = outputOf(w);
+    regfile::writeValueLine(out, wideName.data(), wideName.size(), value.type, data.data(),
+                            data.size());
 }
 
 bool isOtherRoot(const Writer& w, const Key* key) {
@@ -156,9 +101,8 @@ size_t countTree(const Key& top) {
 }
 
 void putKeyLines(Writer& w, const Key& key, const std::u16string& path) {
-    put(w, "\r\n[");
-    w.text += path;
-    put(w, "]\r\n");
+    regfile::TextOutput out = outputOf(w);
+    regfile::writeKeyLine(out, path.data(), path.size());
     if (w.text.size() >= PIECE_UNITS) handOn(w);
     if (key.values) {
         for (const auto& entry : *key.values) {
@@ -220,13 +164,14 @@ bool render(Key* const* roots, ByteSink sink, void* context, Writer* result) {
     w.sink = sink;
     w.context = context;
     w.text.push_back(u'\uFEFF');
-    put(w, "Windows Registry Editor Version 5.00\r\n");
+    regfile::TextOutput out = outputOf(w);
+    regfile::writeHeader(out);
     for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
         std::u16string path;
         for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
         putTree(w, *roots[saved.root], path);
     }
-    put(w, "\r\n");
+    regfile::writeEnd(out);
     handOn(w);
     return !w.failed;
 }
