@@ -103,7 +103,8 @@ bool fail(Scan& s, const char* what) {
     return false;
 }
 
-bool hand(Scan& s, const Change& change) {
+bool hand(Scan& s, Change& change, size_t line) {
+    change.line = line;
     if (s.receive(s.context, change)) return true;
     s.stopped = true;
     return false;
@@ -242,7 +243,7 @@ bool takeKeyLine(Scan& s, bool* opensKey) {
     s.pos = close + 1;
     if (!lineEndsHere(s)) return fail(s, "text after the key line's closing ']'");
     *opensKey = change.kind == Change::createKey;
-    return hand(s, change);
+    return hand(s, change, s.line);
 }
 
 // Comma-separated hex bytes, continued on the next line after a backslash, written from
@@ -291,6 +292,7 @@ bool isStringType(DWORD type) {
 
 // '"name"=data' or '@=data'; the position is at the '"' or '@'.
 bool takeValueLine(Scan& s) {
+    const size_t line = s.line;  // before the lines that hex data may continue on
     Change change;
     static const char16_t noName[] = u"";
     change.name = noName;
@@ -343,7 +345,7 @@ bool takeValueLine(Scan& s) {
     } else {
         return fail(s, "the data is neither a string, dword:, hex: nor hex(N):");
     }
-    return hand(s, change);
+    return hand(s, change, line);
 }
 
 bool takeHeader(Scan& s) {

@@ -54,6 +54,9 @@ struct Change {
     // Whether string-typed data is UTF-16LE, as quoted strings and version 5 hex data are; a
     // REGEDIT4 file's hex data of a string type is in its ANSI code page.
     bool wideText = true;
+    // The line the change begins on, counted from 1, for a caller that reports where a change
+    // it could not make stands.
+    size_t line = 0;
 };
 
 // Takes one change; false stops the reading.

@@ -160,6 +160,20 @@ TEST(RegFileReader, LongHexDataComesOutWholeBehindTheReading) {
     EXPECT_EQ(read.seen[1], "value \"big\" 3 " + expected + " wide");
 }
 
+bool recordLines(void* context, const Change& change) {
+    static_cast<std::vector<size_t>*>(context)->push_back(change.line);
+    return true;
+}
+
+TEST(RegFileReader, EachChangeTellsTheLineItBeginsOn) {
+    std::u16string text = u"REGEDIT4\n\n[HKEY_USERS\\U]\n\"a\"=hex:01,\\\n  02\n\"b\"=-\n[-HKEY_USERS\\V]\n";
+    std::vector<size_t> lines;
+    Problem problem;
+    ASSERT_EQ(duz::regfile::readText(text.data(), text.size(), recordLines, &lines, &problem),
+              Outcome::read);
+    EXPECT_EQ(lines, (std::vector<size_t>{3, 4, 6, 7}));
+}
+
 TEST(RegFileReader, AReceiverThatStopsEndsTheReadingWithNoProblem) {
     const std::string file = std::string(kV5) + "[HKEY_CURRENT_USER\\A]\n\"a\"=dword:1\n\"b\"=dword:2\n";
     const Read read = readBytes(file, 2);
