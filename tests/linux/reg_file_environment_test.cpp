@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,9 +31,11 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the child with only the variables given, its output and errors caught in files.
+// Runs the child with only the variables given, its output and errors caught in files; in the
+// folder given, and with its address space limited to the bytes given, when they are given.
 ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string>& variables,
-             const std::vector<std::string>& args) {
+                  const std::vector<std::string>& args, const std::string& folder = "",
+                  rlim_t addressSpace = 0) {
     const std::string out = scratch.path("child.out"), err = scratch.path("child.err");
     std::vector<std::string> argStrings{DUZ_REG_FILE_CHILD};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -47,6 +50,9 @@ ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+        const rlimit limit{addressSpace, addressSpace};
+        if (addressSpace && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -170,6 +176,61 @@ TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
         }
         EXPECT_EQ(entries, 3u);  // the folder and the child's output files, nothing else
     }
+}
+
+// Relative names are found from the directory the process started in, wherever it moves
+// before its first registry call or before it ends.
+TEST(RegFileEnvironment, RelativeNamesStayWithTheStartDirectory) {
+    for (const char* ending : {"cd-before", "cd-after"}) {
+        SCOPED_TRACE(ending);
+        ScratchDirectory scratch;
+        const std::string start = scratch.directory("start");
+        const auto seed = [](const std::string& path, const char* retries) {
+            writeFile(path, bytesOf(std::string("REGEDIT4\r\n[HKEY_CURRENT_USER\\") + kApp +
+                                    "]\r\n\"MaxRetries\"=dword:" + retries + "\r\n"));
+        };
+        seed(start + "/seed.reg", "00000007");
+        seed(scratch.path("seed.reg"), "00000001");  // where the process moves to
+        const ChildRun run = runChild(
+            scratch, {"DUZ64IZU221_REGISTRY=seed.reg", "DUZ64IZU221_REGISTRY_SAVE=saved.reg"},
+            {ending, "HKCU", kApp, "MaxRetries"}, start);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "4 07 00 00 00\n");
+        EXPECT_EQ(run.err, "");
+        const std::string saved = slurp(start + "/saved.reg");
+        EXPECT_NE(fromUtf16File(std::vector<BYTE>(saved.begin(), saved.end()))
+                      .find("\"MaxRetries\"=dword:00000007\r\n"),
+                  std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(scratch.path("saved.reg")));
+    }
+}
+
+// Out of memory, the load and the save each write their line once and the process goes on
+// and ends as it would: here an endless file fills the memory that the process may have, and
+// the save of a value larger than what is left.
+TEST(RegFileEnvironment, RunningOutOfMemoryGivesEachLineOnceAndNothingElse) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    ScratchDirectory scratch;
+    const std::string saved = scratch.path("saved.reg");
+    writeFile(saved, bytesOf("the old file"));
+    const ChildRun run = runChild(
+        scratch, {"DUZ64IZU221_REGISTRY=/dev/zero", "DUZ64IZU221_REGISTRY_SAVE=" + saved},
+        {"huge", "HKCU", kApp, "MaxRetries"}, "", rlim_t{448} << 20);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "no key\n");
+    EXPECT_EQ(run.err,
+              "Duz64Izu221: registry file /dev/zero: cannot be read (Cannot allocate memory); "
+              "nothing loaded from it\n"
+              "Duz64Izu221: registry file " + saved + ": cannot be written (Cannot allocate memory)\n");
+    EXPECT_EQ(slurp(saved), "the old file");
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);  // the old file and the child's output files, nothing else
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ struct RegFileProblem {
 };
 
 // Reads the whole file: true with its changes, or false with the first problem (and changes
-// left empty). Never reads past the size given.
+// left empty). Never reads past the size given. Throws std::bad_alloc, changes left empty,
+// when memory runs out.
 bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* changes,
                   RegFileProblem* problem);
 
@@ -50,10 +51,12 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots);
 
 // Parses the bytes and, when they are right, applies them to the store under its lock. When
 // they are wrong, loads nothing and writes one line naming the file, the line and the problem
-// to standard error. True when loaded.
-bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size);
-// The same for a file read from disk; one that cannot be read is reported the same way.
-bool loadRegFile(const char* fileName);
+// to standard error. True when loaded. Running out of memory while parsing loads nothing, and
+// while applying leaves what was applied; either writes its line.
+bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) noexcept;
+// The same for a file read from disk, of at most 1 GiB; one that cannot be read or holds more
+// is reported the same way. Anything that can be read works: a FIFO, a process substitution.
+bool loadRegFile(const char* fileName) noexcept;
 
 // The registry under the roots in the version 5 format: UTF-16LE with its byte-order mark,
 // CRLF line ends, the roots in the registry editor's order, every key in the store's order of
@@ -63,12 +66,14 @@ std::vector<BYTE> renderRegFile(Key* const* roots);
 // Writes the store's registry to the file, replacing it atomically: the text goes to a new
 // file made for it alone beside it (fresh_file.h), which is then renamed over it. False, with a
 // line to standard error, when that fails, for want of memory too; the old file then stays as
-// it was, and no new one.
-bool saveRegFile(const char* fileName) noexcept;
+// it was, and no new one. The lines name the file as shownName when one is given.
+bool saveRegFile(const char* fileName, const char* shownName = nullptr) noexcept;
 
 // Called once while the store is made, before anything else sees it: loads the files that
 // DUZ64IZU221_REGISTRY names into the roots, and when DUZ64IZU221_REGISTRY_SAVE names a file,
-// has the registry saved there at exit.
-void seedStore(Key* const* roots);
+// has the registry saved there at exit; relative names are found from the directory the
+// process was in when the library was loaded (start_directory.h). Whatever goes wrong is
+// written in a line and never thrown, so the store is made, and the files read, only once.
+void seedStore(Key* const* roots) noexcept;
 
 }  // namespace duz::stand_in

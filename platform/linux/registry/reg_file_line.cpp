@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <pthread.h>
 #include <sys/uio.h>
@@ -31,17 +30,17 @@ void writeQuietly(const iovec* pieces, int count) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-iovec piece(const char* text) {
-    return iovec{const_cast<char*>(text), std::strlen(text)};
+iovec piece(std::string_view text) {
+    return iovec{const_cast<char*>(text.data()), text.size()};
 }
 
 }  // namespace
 
-void reportRegFileLine(std::initializer_list<const char*> parts) noexcept {
+void reportRegFileLine(std::initializer_list<std::string_view> parts) noexcept {
     iovec pieces[MAX_PARTS + 2];
     int count = 0;
     pieces[count++] = piece("Duz64Izu221: registry file ");
-    for (const char* part : parts)
+    for (std::string_view part : parts)
         if (count <= static_cast<int>(MAX_PARTS)) pieces[count++] = piece(part);
     pieces[count++] = piece("\n");
     const int error = errno;

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "key_handles.h"
 #include "key_path.h"
 #include "reg_file.h"
 #include "reg_file_line.h"
+#include "start_directory.h"
 
 namespace duz::stand_in {
 
@@ -54,55 +57,115 @@ void deleteTree(Key& top, std::vector<std::shared_ptr<Key>>* removed) {
     }
 }
 
-void reportProblem(const char* fileName, const RegFileProblem& problem) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%zu", problem.line);
-    reportRegFileLine({fileName, ", line ", line, ": ", problem.what.c_str(),
-                       "; nothing loaded from it"});
-}
+// The most a registry file may hold: far more than a whole hive exported, while reading on
+// from an endless input (a device, a pipe that never ends) would only fill memory.
+constexpr size_t MAX_FILE_BYTES = size_t{1} << 30;
 
-bool readWhole(const char* fileName, std::vector<BYTE>* bytes) {
-    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+enum class ReadOutcome { whole, failed, tooLarge };
+
+// The bytes up to the bound; a regular file is measured first, anything else is read until it
+// ends or passes the bound.
+ReadOutcome readFrom(int fd, std::vector<BYTE>* bytes) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return ReadOutcome::failed;
+    if (S_ISREG(status.st_mode)) {
+        if (static_cast<unsigned long long>(status.st_size) > MAX_FILE_BYTES)
+            return ReadOutcome::tooLarge;
+        bytes->reserve(static_cast<size_t>(status.st_size));
+    }
     BYTE chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-        if (got == 0) break;
+        if (got < 0) return ReadOutcome::failed;
+        if (got == 0) return ReadOutcome::whole;
+        if (static_cast<size_t>(got) > MAX_FILE_BYTES - bytes->size()) return ReadOutcome::tooLarge;
         bytes->insert(bytes->end(), chunk, chunk + got);
     }
-    ::close(fd);
-    return true;
 }
 
-// Reads, parses and applies one file; a file that cannot be read or parsed is reported and
-// changes nothing.
-bool loadInto(const char* fileName, Key* const* roots, SplitLock* lock) {
-    std::vector<BYTE> bytes;
-    if (!readWhole(fileName, &bytes)) {
-        reportRegFileLine(
-            {fileName, ": cannot be read (", std::strerror(errno), "); nothing loaded from it"});
-        return false;
+ReadOutcome readWhole(const char* path, std::vector<BYTE>* bytes) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadOutcome::failed;
+    ReadOutcome outcome;
+    try {
+        outcome = readFrom(fd, bytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    std::vector<RegFileChange> changes;
-    RegFileProblem problem;
-    if (!parseRegFile(bytes.data(), bytes.size(), &changes, &problem)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return outcome;
+}
+
+void reportUnreadable(std::string_view fileName, int error) {
+    reportRegFileLine({fileName, ": cannot be read (", std::strerror(error), "); nothing loaded from it"});
+}
+
+void reportProblem(const char* fileName, const RegFileProblem& problem) {
+    char line[24];
+    std::snprintf(line, sizeof line, ", line %zu: ", problem.line);
+    reportRegFileLine({fileName, line, problem.what, "; nothing loaded from it"});
+}
+
+// Parses the bytes into changes, or reports why not. The containers throw only when memory
+// runs out, which loads nothing either.
+bool parseOrReport(const char* fileName, const BYTE* bytes, size_t size,
+                   std::vector<RegFileChange>* changes) noexcept {
+    try {
+        RegFileProblem problem;
+        if (parseRegFile(bytes, size, changes, &problem)) return true;
         reportProblem(fileName, problem);
+    } catch (...) {
+        reportUnreadable(fileName, ENOMEM);
+    }
+    changes->clear();
+    return false;
+}
+
+// Applies parsed changes, under the lock when one is given. Memory running out on the way
+// leaves what was applied before it, which the line says.
+bool applyOrReport(const char* fileName, const std::vector<RegFileChange>& changes,
+                   Key* const* roots, SplitLock* lock) noexcept {
+    try {
+        if (lock) {
+            std::unique_lock<SplitLock> held(*lock);
+            applyRegFile(changes, roots);
+        } else {
+            applyRegFile(changes, roots);
+        }
+        return true;
+    } catch (...) {
+        reportRegFileLine({fileName, ": cannot be loaded whole (", std::strerror(ENOMEM),
+                           "); part of it was loaded"});
         return false;
     }
-    if (lock) {
-        std::unique_lock<SplitLock> held(*lock);
-        applyRegFile(changes, roots);
-    } else {
-        applyRegFile(changes, roots);
+}
+
+// Reads, parses and applies one file, found at the path and named in its lines as given; a
+// file that cannot be read or parsed is reported and changes nothing.
+bool loadInto(const char* fileName, const char* path, Key* const* roots, SplitLock* lock) noexcept {
+    std::vector<RegFileChange> changes;
+    try {
+        std::vector<BYTE> bytes;
+        switch (readWhole(path, &bytes)) {
+        case ReadOutcome::failed:
+            reportUnreadable(fileName, errno);
+            return false;
+        case ReadOutcome::tooLarge:
+            reportRegFileLine({fileName, ": holds more than 1 GiB; nothing loaded from it"});
+            return false;
+        case ReadOutcome::whole:
+            break;
+        }
+        if (!parseOrReport(fileName, bytes.data(), bytes.size(), &changes)) return false;
+    } catch (...) {
+        reportUnreadable(fileName, ENOMEM);
+        return false;
     }
-    return true;
+    return applyOrReport(fileName, changes, roots, lock);
 }
 
 void storeRoots(Key** roots) {
@@ -111,9 +174,25 @@ void storeRoots(Key** roots) {
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
 }
 
-std::string* savePath = nullptr;  // set once, while the store is made
+// The file to save to, found at the path and named in lines as given; set once, while the
+// store is made, and kept for the exit, which outlives every object.
+struct SaveTarget {
+    std::string fileName, path;
+};
+SaveTarget* saveTarget = nullptr;
 
-void saveAtExit() { saveRegFile(savePath->c_str()); }
+void saveAtExit() { saveRegFile(saveTarget->path.c_str(), saveTarget->fileName.c_str()); }
+
+// One name of DUZ64IZU221_REGISTRY's list, a relative one found from the start directory.
+void loadListed(std::string_view name, Key* const* roots) noexcept {
+    try {
+        const std::string fileName(name);
+        const std::string path = fromStartDirectory(fileName);
+        loadInto(fileName.c_str(), path.c_str(), roots, nullptr);
+    } catch (...) {
+        reportUnreadable(name, ENOMEM);
+    }
+}
 
 }  // namespace
 
@@ -148,41 +227,39 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots) 
     }
 }
 
-bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) {
+bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) noexcept {
     std::vector<RegFileChange> changes;
-    RegFileProblem problem;
-    if (!parseRegFile(bytes, size, &changes, &problem)) {
-        reportProblem(fileName, problem);
-        return false;
-    }
+    if (!parseOrReport(fileName, bytes, size, &changes)) return false;
     Key* roots[REG_FILE_ROOT_COUNT];
     storeRoots(roots);
-    std::unique_lock<SplitLock> lock(storeLock());
-    applyRegFile(changes, roots);
-    return true;
+    return applyOrReport(fileName, changes, roots, &storeLock());
 }
 
-bool loadRegFile(const char* fileName) {
+bool loadRegFile(const char* fileName) noexcept {
     Key* roots[REG_FILE_ROOT_COUNT];
     storeRoots(roots);
-    return loadInto(fileName, roots, &storeLock());
+    return loadInto(fileName, fileName, roots, &storeLock());
 }
 
-void seedStore(Key* const* roots) {
+void seedStore(Key* const* roots) noexcept {
     if (const char* files = std::getenv("DUZ64IZU221_REGISTRY")) {
-        const std::string list = files;
-        for (size_t from = 0; from <= list.size();) {
-            size_t end = list.find(':', from);
-            if (end == std::string::npos) end = list.size();
-            if (end > from) loadInto(list.substr(from, end - from).c_str(), roots, nullptr);
+        for (const char* from = files;;) {
+            const char* end = std::strchr(from, ':');
+            if (!end) end = from + std::strlen(from);
+            if (end > from) loadListed(std::string_view(from, static_cast<size_t>(end - from)), roots);
+            if (!*end) break;
             from = end + 1;
         }
     }
     const char* save = std::getenv("DUZ64IZU221_REGISTRY_SAVE");
-    if (save && *save && !savePath) {
-        savePath = new std::string(save);  // kept for the exit, which outlives every object
-        std::atexit(saveAtExit);
+    if (!save || !*save || saveTarget) return;
+    try {
+        saveTarget = new SaveTarget{save, fromStartDirectory(save)};
+    } catch (...) {
+        reportRegFileLine({save, ": cannot be written (", std::strerror(ENOMEM), ")"});
+        return;
     }
+    std::atexit(saveAtExit);
 }
 
 }  // namespace duz::stand_in

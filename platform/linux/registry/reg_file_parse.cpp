@@ -1,6 +1,8 @@
 // Reads a registry file into its changes through the shared reader, with the names and string
 // text in code page 1252, as the store holds them. Nothing is applied here, so a file with a
 // problem anywhere changes nothing.
+#include <new>
+
 #include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 #include "reg_file_reader.h"
@@ -38,8 +40,7 @@ std::vector<BYTE> ansiFromUtf16(const BYTE* bytes, size_t size) {
     return ansi;
 }
 
-bool collect(void* context, const regfile::Change& read) {
-    auto* changes = static_cast<std::vector<RegFileChange>*>(context);
+void collectChange(std::vector<RegFileChange>* changes, const regfile::Change& read) {
     RegFileChange change;
     change.kind = read.kind;
     switch (read.kind) {
@@ -65,7 +66,24 @@ bool collect(void* context, const regfile::Change& read) {
         break;
     }
     changes->push_back(std::move(change));
-    return true;
+}
+
+struct Collecting {
+    std::vector<RegFileChange>* changes;
+    bool outOfMemory = false;
+};
+
+// The reader is built without exceptions, so none may pass through it: running out of memory
+// stops the reading and is thrown again once the reader has returned.
+bool collect(void* context, const regfile::Change& read) {
+    auto* collecting = static_cast<Collecting*>(context);
+    try {
+        collectChange(collecting->changes, read);
+        return true;
+    } catch (const std::bad_alloc&) {
+        collecting->outOfMemory = true;
+        return false;
+    }
 }
 
 }  // namespace
@@ -76,11 +94,13 @@ bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* ch
     std::vector<char16_t> text(size);
     size_t length = 0;
     regfile::Problem read;
+    Collecting collecting{changes};
     if (regfile::decodeText(bytes, size, decodeCp1252, text.data(), &length, &read) &&
-        regfile::readText(text.data(), length, collect, changes, &read) ==
+        regfile::readText(text.data(), length, collect, &collecting, &read) ==
             regfile::Outcome::read)
         return true;
     changes->clear();
+    if (collecting.outOfMemory) throw std::bad_alloc();
     problem->line = read.line;
     problem->what = read.what;
     return false;

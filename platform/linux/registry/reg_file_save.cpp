@@ -202,7 +202,8 @@ std::vector<BYTE> renderRegFile(Key* const* roots) {
     return bytes;
 }
 
-bool saveRegFile(const char* fileName) noexcept {
+bool saveRegFile(const char* fileName, const char* shownName) noexcept {
+    const char* shown = shownName ? shownName : fileName;
     Key* roots[REG_FILE_ROOT_COUNT];
     for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
         roots[i] = predefinedKey(reinterpret_cast<HKEY>(
@@ -220,15 +221,15 @@ bool saveRegFile(const char* fileName) noexcept {
             saved = render(roots, writeBytes, &file, &w);
         }
         if (!saved || !file.commit()) {
-            reportRegFileLine({fileName, ": cannot be written (", std::strerror(errno), ")"});
+            reportRegFileLine({shown, ": cannot be written (", std::strerror(errno), ")"});
             return false;
         }
-        reportLeftOut(fileName, w.lineBreakLeftOut,
+        reportLeftOut(shown, w.lineBreakLeftOut,
                       "whose name or the name of a key above them holds a line break");
-        reportLeftOut(fileName, w.tooDeepLeftOut, "which lie deeper than 512 levels");
+        reportLeftOut(shown, w.tooDeepLeftOut, "which lie deeper than 512 levels");
         return true;
     } catch (...) {
-        reportRegFileLine({fileName, ": cannot be written (", std::strerror(ENOMEM), ")"});
+        reportRegFileLine({shown, ": cannot be written (", std::strerror(ENOMEM), ")"});
         return false;
     }
 }

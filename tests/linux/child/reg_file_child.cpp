@@ -1,11 +1,13 @@
 // A process that uses the stand-in registry as an application would, for the tests of seeding
 // and saving through the environment:
-//   reg_file_child return|exit|threads ROOT PATH NAME
+//   reg_file_child return|exit|threads|huge|cd-before|cd-after ROOT PATH NAME
 // prints the value (its type, then its bytes in hex) to standard output, with its first
 // registry call, so after the files that DUZ64IZU221_REGISTRY names are loaded; then writes
 // "written" under HKEY_CURRENT_USER\Software\DuzRegFileChild, and ends by returning from main
 // or by calling exit from another thread. With "threads", eight threads make the first call
-// at once, and the value is printed when all read the same.
+// at once, and the value is printed when all read the same. "huge" also writes a binary value
+// of 96 MiB there, "cd-before" changes into the parent directory before the first call and
+// "cd-after" after the last, each then returning from main.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
             if (text != texts[0]) std::printf("the threads read different values\n");
         std::fputs(texts[0].c_str(), stdout);
     } else {
+        if (!std::strcmp(argv[1], "cd-before") && target::chdir("..")) return 4;
         std::fputs(valueText(root, argv[3], argv[4]).c_str(), stdout);
     }
     std::fflush(stdout);
@@ -70,7 +73,12 @@ int main(int argc, char** argv) {
     const char written[] = "by the child";
     target::RegSetValueExA(key, "written", 0, REG_SZ, reinterpret_cast<const BYTE*>(written),
                            sizeof written);
+    if (!std::strcmp(argv[1], "huge")) {
+        std::vector<BYTE> huge(96 << 20, 0x5a);
+        target::RegSetValueExA(key, "huge", 0, REG_BINARY, huge.data(), static_cast<DWORD>(huge.size()));
+    }
     target::RegCloseKey(key);
+    if (!std::strcmp(argv[1], "cd-after") && target::chdir("..")) return 4;
     if (!std::strcmp(argv[1], "exit")) {
         std::thread([] { std::exit(0); }).join();
     }

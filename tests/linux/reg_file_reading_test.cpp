@@ -1,0 +1,95 @@
+// What a registry file is read from: anything that can be read, a FIFO or a pipe too, up to
+// 1 GiB; more loads nothing, with its line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "raw_registry.h"
+#include "reg_file_support.h"
+#include "scratch_directory.h"
+#include "stderr_capture.h"
+
+using namespace std::string_view_literals;
+
+using namespace duz::stand_in;
+
+namespace {
+
+const char kKey[] = "Software\\DuzRegFileReading";
+const std::string kFile = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileReading]\r\n"
+                          "\"v\"=\"read\"\r\n";
+
+bool writeAll(int fd, const std::string& text) {
+    return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void wipe() {
+    const std::string text = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileReading]\r\n";
+    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(text).data(), text.size()));
+}
+
+TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
+    ScratchDirectory scratch;
+    {
+        SCOPED_TRACE("a FIFO");
+        const std::string fifo = scratch.path("fifo.reg");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
+            ::close(fd);
+        });
+        EXPECT_TRUE(loadRegFile(fifo.c_str()));
+        writer.join();
+        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, kKey, "v")),
+                  describe(ReadValue{REG_SZ, bytesOf("read\0"sv)}));
+        wipe();
+    }
+    {
+        SCOPED_TRACE("a pipe, as a shell's process substitution hands it on");
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_TRUE(writeAll(ends[1], kFile));
+        ::close(ends[1]);
+        EXPECT_TRUE(loadRegFile(("/dev/fd/" + std::to_string(ends[0])).c_str()));
+        ::close(ends[0]);
+        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, kKey, "v")),
+                  describe(ReadValue{REG_SZ, bytesOf("read\0"sv)}));
+        wipe();
+    }
+}
+
+// A regular file is measured before it is read; an endless input is read up to the bound.
+TEST(RegFileReading, MoreThanOneGibibyteLoadsNothing) {
+    ScratchDirectory scratch;
+    const std::string large = scratch.path("large.reg");
+    {
+        const int fd = ::open(large.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        // Its text begins right; only its size is too much, most of it a hole that takes no
+        // room on the disk.
+        ASSERT_TRUE(writeAll(fd, kFile));
+        ASSERT_EQ(::ftruncate(fd, (off_t{1} << 30) + 1), 0);
+        ::close(fd);
+    }
+    std::vector<std::string> inputs{large};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Reading a whole GiB takes the sanitizers' builds too long; the plain build shows it.
+    inputs.push_back("/dev/zero");
+#endif
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
+        StandardErrorCapture capture(scratch.path("stderr.txt"));
+        EXPECT_FALSE(loadRegFile(input.c_str()));
+        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + input +
+                                        ": holds more than 1 GiB; nothing loaded from it\n");
+        EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kKey));
+    }
+}
+
+}  // namespace
