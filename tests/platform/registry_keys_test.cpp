@@ -1,6 +1,7 @@
 // Opening, creating and deleting keys: paths, names, class texts and dispositions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,38 @@ TEST_F(RegistryKeys, AHandleToADeletedKeyGivesKeyDeletedForEverythingButClosing)
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(os::RegCloseKey(doomed.handle), ERROR_SUCCESS);
     doomed.handle = nullptr;
+}
+
+// Windows keeps keys at most 512 levels deep; Wine has no such limit, one level a call or many,
+// and the stand-in follows it.
+TEST_F(RegistryKeys, KeysGoDeeperThan512LevelsOneLevelACallOrMany) {
+    constexpr size_t LEVELS = 600;
+    std::vector<HKEY> chain;  // one handle per level below the test's key, each held open
+    OpenedKey base;
+    ASSERT_EQ(createKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    HKEY at = base.handle;
+    for (size_t level = 1; level <= LEVELS; ++level) {
+        HKEY next = nullptr;
+        ASSERT_EQ(os::RegCreateKeyExA(at, "d", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &next, nullptr),
+                  ERROR_SUCCESS)
+            << level;
+        chain.push_back(next);
+        at = next;
+    }
+    std::string many = "m";
+    for (int level = 1; level < 100; ++level) many += "\\m";
+    OpenedKey manyDeep;
+    EXPECT_EQ(createKey(at, many, &manyDeep), ERROR_SUCCESS);
+    EXPECT_TRUE(keyExists(chain[LEVELS - 2], "d\\" + many));
+    manyDeep.close();
+    // Taken down from the bottom, each key by its own handle.
+    for (size_t length = many.size(); length > 0; length -= std::min<size_t>(length, 2))
+        EXPECT_EQ(os::RegDeleteKeyA(at, many.substr(0, length).c_str()), ERROR_SUCCESS);
+    for (size_t level = LEVELS; level > 0; --level) {
+        EXPECT_EQ(os::RegDeleteKeyA(chain[level - 1], ""), ERROR_SUCCESS) << level;
+        EXPECT_EQ(os::RegCloseKey(chain[level - 1]), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(subkeyNames(base.handle, ""), std::vector<std::string>{});
 }
 
 }  // namespace
