@@ -3,6 +3,7 @@
 // standard error, and the registry is saved to DUZ64IZU221_REGISTRY_SAVE when the process ends.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,11 +32,16 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the child with only the variables given, its output and errors caught in files; in the
-// folder given, and with its address space limited to the bytes given, when they are given.
+// Where and how the child runs, beyond its variables and arguments.
+struct ChildSetting {
+    std::string folder;      // its current directory, when given
+    rlim_t addressSpace = 0;  // its address space's limit in bytes, when given
+    bool errorsNowhere = false;  // standard error a pipe that no one reads, closed at its end
+};
+
+// Runs the child with only the variables given, its output and errors caught in files.
 ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string>& variables,
-                  const std::vector<std::string>& args, const std::string& folder = "",
-                  rlim_t addressSpace = 0) {
+                  const std::vector<std::string>& args, const ChildSetting& setting = {}) {
     const std::string out = scratch.path("child.out"), err = scratch.path("child.err");
     std::vector<std::string> argStrings{DUZ_REG_FILE_CHILD};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
@@ -50,9 +56,13 @@ ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
-        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        const rlimit limit{addressSpace, addressSpace};
-        if (addressSpace && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        int ends[2];
+        if (setting.errorsNowhere && (pipe(ends) != 0 || close(ends[0]) != 0 || dup2(ends[1], 2) < 0))
+            _exit(126);
+        signal(SIGPIPE, SIG_DFL);
+        if (!setting.folder.empty() && chdir(setting.folder.c_str()) != 0) _exit(126);
+        const rlimit limit{setting.addressSpace, setting.addressSpace};
+        if (setting.addressSpace && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -169,6 +179,14 @@ TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
         EXPECT_EQ(run.err, "Duz64Izu221: registry file " + overFolder +
                                ": cannot be written (Is a directory)\n");
         EXPECT_TRUE(std::filesystem::is_empty(overFolder));
+        // A standard error that no one reads takes the lines without a SIGPIPE ending the
+        // process.
+        const ChildRun unheard = runChild(
+            scratch, {"DUZ64IZU221_REGISTRY=" + scratch.path("missing.reg"),
+                      "DUZ64IZU221_REGISTRY_SAVE=" + overFolder},
+            {ending, "HKCU", kApp, "MaxRetries"}, ChildSetting{"", 0, true});
+        EXPECT_EQ(unheard.status, 0);
+        EXPECT_EQ(unheard.out, "no key\n");
         size_t entries = 0;
         for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
             (void)entry;
@@ -193,7 +211,7 @@ TEST(RegFileEnvironment, RelativeNamesStayWithTheStartDirectory) {
         seed(scratch.path("seed.reg"), "00000001");  // where the process moves to
         const ChildRun run = runChild(
             scratch, {"DUZ64IZU221_REGISTRY=seed.reg", "DUZ64IZU221_REGISTRY_SAVE=saved.reg"},
-            {ending, "HKCU", kApp, "MaxRetries"}, start);
+            {ending, "HKCU", kApp, "MaxRetries"}, ChildSetting{start});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "4 07 00 00 00\n");
         EXPECT_EQ(run.err, "");
@@ -217,7 +235,7 @@ TEST(RegFileEnvironment, RunningOutOfMemoryGivesEachLineOnceAndNothingElse) {
     writeFile(saved, bytesOf("the old file"));
     const ChildRun run = runChild(
         scratch, {"DUZ64IZU221_REGISTRY=/dev/zero", "DUZ64IZU221_REGISTRY_SAVE=" + saved},
-        {"huge", "HKCU", kApp, "MaxRetries"}, "", rlim_t{448} << 20);
+        {"huge", "HKCU", kApp, "MaxRetries"}, ChildSetting{"", rlim_t{448} << 20});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "no key\n");
     EXPECT_EQ(run.err,
