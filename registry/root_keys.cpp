@@ -1,13 +1,14 @@
 // Root-key resolution and the remote connection that every routine of the library starts with.
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "registry_internal.h"
 
 namespace {
 
 struct RootKey {
-    const char* name;
+    std::string_view name;
     HKEY handle;
     // The registry's full name of the key the root stands for, in one letter case of it;
     // null for HKEY_CURRENT_USER, whose key is the current user's.
@@ -23,9 +24,11 @@ bool findRoot(const char* rootName, RootKey* found) {
         {"HKEY_USERS", HKEY_USERS, "\\REGISTRY\\USER"},
         {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT, "\\REGISTRY\\MACHINE\\SOFTWARE\\CLASSES"},
     };
+    // Measured once; only a candidate of its length is compared.
+    const size_t length = std::strlen(rootName);
     for (const RootKey& candidate : roots) {
-        if (regSameIgnoringAsciiCase(rootName, std::strlen(rootName), candidate.name,
-                                     std::strlen(candidate.name))) {
+        if (regSameIgnoringAsciiCase(rootName, length, candidate.name.data(),
+                                     candidate.name.size())) {
             *found = candidate;
             return true;
         }
