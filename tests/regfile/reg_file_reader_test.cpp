@@ -191,6 +191,23 @@ TEST(RegFileReader, ABadLineNamesItselfAfterTheChangesBeforeIt) {
     EXPECT_EQ(read.seen, (std::vector<std::string>{"key 1 [A]", "value \"a\" 4 01,00,00,00 wide"}));
 }
 
+// A key path goes at most MAX_KEY_DEPTH names deep below its root, to create or to delete.
+TEST(RegFileReader, KeyPathsGoAtMost512LevelsDeep) {
+    for (const char* sign : {"", "-"}) {
+        SCOPED_TRACE(sign);
+        std::string deepest;
+        for (size_t level = 0; level < duz::regfile::MAX_KEY_DEPTH; ++level) deepest += level ? "\\k" : "k";
+        const Read fits = readBytes(std::string(kV4) + "[" + sign + "HKEY_USERS\\" + deepest + "]\n");
+        EXPECT_EQ(fits.outcome, Outcome::read);
+        EXPECT_EQ(fits.seen, std::vector<std::string>{std::string(*sign ? "-key" : "key") + " 3 [" + deepest + "]"});
+        const Read deeper = readBytes(std::string(kV4) + "\n[" + sign + "HKEY_USERS\\" + deepest + "\\k]\n");
+        EXPECT_EQ(deeper.outcome, Outcome::badText);
+        EXPECT_EQ(deeper.problem.line, 3u);
+        EXPECT_STREQ(deeper.problem.what, "a key path deeper than 512 levels");
+        EXPECT_TRUE(deeper.seen.empty());
+    }
+}
+
 TEST(RegFileReader, DecodingFitsTheRoomOfOneUnitAByteAndRefusesZeroCharacters) {
     struct Decoding {
         const char* what;
