@@ -37,6 +37,7 @@ struct ChildSetting {
     std::string folder;      // its current directory, when given
     rlim_t addressSpace = 0;  // its address space's limit in bytes, when given
     bool errorsNowhere = false;  // standard error a pipe that no one reads, closed at its end
+    rlim_t fileSize = 0;  // the most bytes a file it writes may hold, when given
 };
 
 // Runs the child with only the variables given, its output and errors caught in files.
@@ -63,6 +64,11 @@ ChildRun runChild(const ScratchDirectory& scratch, const std::vector<std::string
         if (!setting.folder.empty() && chdir(setting.folder.c_str()) != 0) _exit(126);
         const rlimit limit{setting.addressSpace, setting.addressSpace};
         if (setting.addressSpace && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        // Past the limit a write fails with EFBIG rather than ending the process.
+        const rlimit sizeLimit{setting.fileSize, setting.fileSize};
+        if (setting.fileSize && (signal(SIGXFSZ, SIG_IGN) == SIG_ERR ||
+                                 setrlimit(RLIMIT_FSIZE, &sizeLimit) != 0))
+            _exit(126);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -194,6 +200,27 @@ TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
         }
         EXPECT_EQ(entries, 3u);  // the folder and the child's output files, nothing else
     }
+}
+
+// A write that fails partway leaves the old file and no new one.
+TEST(RegFileEnvironment, ASaveWhoseWritingFailsKeepsTheOldFile) {
+    ScratchDirectory scratch;
+    const std::string saved = scratch.path("saved.reg");
+    writeFile(saved, bytesOf("the old file"));
+    const ChildRun run = runChild(scratch,
+                                  {std::string("DUZ64IZU221_REGISTRY=") + DUZ_EXAMPLE_REG,
+                                   "DUZ64IZU221_REGISTRY_SAVE=" + saved},
+                                  {"return", "HKCU", kApp, "MaxRetries"}, ChildSetting{"", 0, false, 1024});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "4 05 00 00 00\n");
+    EXPECT_EQ(run.err, "Duz64Izu221: registry file " + saved + ": cannot be written (File too large)\n");
+    EXPECT_EQ(slurp(saved), "the old file");
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u);  // the old file and the child's output files, nothing else
 }
 
 // Relative names are found from the directory the process started in, wherever it moves

@@ -214,14 +214,20 @@ bool saveRegFile(const char* fileName, const char* shownName) noexcept {
         FreshFile file;
         Writer w{};
         bool saved = file.create(fileName);
+        int error = errno;  // of the call that failed, taken before anything else may set it
         if (saved) {
             // Alone rather than shared: a shared hold goes through the thread's slot, whose
             // thread-local record is already gone when this runs at exit.
             std::unique_lock<SplitLock> lock(storeLock());
             saved = render(roots, writeBytes, &file, &w);
+            error = errno;
         }
-        if (!saved || !file.commit()) {
-            reportRegFileLine({shown, ": cannot be written (", std::strerror(errno), ")"});
+        if (saved && !file.commit()) {
+            saved = false;
+            error = errno;
+        }
+        if (!saved) {
+            reportRegFileLine({shown, ": cannot be written (", std::strerror(error), ")"});
             return false;
         }
         reportLeftOut(shown, w.lineBreakLeftOut,
