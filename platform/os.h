@@ -1,6 +1,7 @@
 // The one layer through which the system's code reaches the operating system: the Windows
-// registry (with ntdll's NtQueryKey, which tells a key's full name, and the full name of the
-// current user's key), code-page and desktop functions and the C runtime, under their Windows
+// registry (with ntdll's NtQueryKey, which tells a key's full name, NtDeleteKey, which deletes
+// the key a handle names, registry links included, and the full name of the current user's
+// key), code-page and desktop functions and the C runtime, under their Windows
 // names and types. The production build forwards each call to the target's own facility (the
 // real API on Windows, our stand-ins on Linux); the test build links a recording,
 // fault-injecting layer in its place.
@@ -73,6 +74,7 @@ struct FileStatus {
     X(NTSTATUS, NtQueryKey,                                                                        \
       (HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length, PULONG needed),      \
       (key, infoClass, info, length, needed), FAILS_BY_RESULT)                                     \
+    X(NTSTATUS, NtDeleteKey, (HANDLE key), (key), FAILS_BY_RESULT)                                 \
     X(NTSTATUS, RtlFormatCurrentUserKeyPath, (PUNICODE_STRING path), (path), FAILS_BY_RESULT)      \
     X(void, RtlFreeUnicodeString, (PUNICODE_STRING text), (text), NEVER_FAILS)                     \
     X(BOOL, InitializeSecurityDescriptor, (PSECURITY_DESCRIPTOR descriptor, DWORD revision),       \

@@ -12,6 +12,7 @@
 // ntdll's, which mingw-w64's user-mode headers do not declare.
 extern "C" NTSTATUS NTAPI NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info,
                                      ULONG length, PULONG needed);
+extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
 extern "C" NTSTATUS NTAPI RtlFormatCurrentUserKeyPath(PUNICODE_STRING path);
 #endif
 

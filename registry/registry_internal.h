@@ -82,6 +82,50 @@ RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, siz
 RegStatus regReadValueData(const char* rootName, const char* subKey, const char* valueName,
                            BYTE** data, DWORD* byteCount, DWORD* type, const char* machine);
 
+// A walk down a key's subtree, one open key a level: the key named is opened as every routine
+// opens it, each key below it relative to the key above and with REG_OPTION_OPEN_LINK, so a
+// registry link below the key named is a key of its own, holding a SymbolicLinkValue and no
+// subkeys, and never leads to its target. The levels live in a block from os::malloc that
+// grows as the walk goes down, to TREE_DEPTH_LIMIT levels (the deepest the Windows registry
+// holds), so deep trees need neither recursion nor long paths (Wine's ANSI functions refuse
+// paths beyond 260 characters).
+constexpr size_t TREE_DEPTH_LIMIT = 512;
+// The longest subkey name that the walk reads (RegEnumKeyA is offered this many bytes).
+constexpr DWORD TREE_NAME_CAPACITY = 1024;
+
+struct TreeLevel {
+    HKEY key;
+    DWORD next;                          // the walker's own: the next subkey index to visit
+    char name[TREE_NAME_CAPACITY + 1];   // the key's name below its parent; "" for the top
+};
+
+struct TreeWalk {
+    HKEY root = nullptr;  // resolved, or connected when a machine is named
+    const char* machine = nullptr;
+    TreeLevel* levels = nullptr;
+    size_t depth = 0;  // levels open; levels[depth - 1] is the current key
+    size_t capacity = 0;
+};
+
+// Resolves the root, connects for a machine name and opens root\subKey with the access: 0
+// with the walk at that key; otherwise 60, 30 or the usual mapping of the open, with nothing
+// held.
+RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey, REGSAM access,
+                       const char* machine);
+// Opens the current key's subkey of that name and makes it the current key. Returns the
+// Windows result of the open; ERROR_NOT_ENOUGH_MEMORY when the level cannot be held and
+// ERROR_BAD_PATHNAME below TREE_DEPTH_LIMIT levels, the walk then as it was.
+LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access);
+// Closes the current key; the one above it becomes current.
+void regWalkUp(TreeWalk* walk);
+// Closes every level and the connection, and frees the block.
+void regWalkEnd(TreeWalk* walk);
+inline HKEY regWalkKey(const TreeWalk& walk) { return walk.levels[walk.depth - 1].key; }
+inline HKEY regWalkParent(const TreeWalk& walk) { return walk.levels[walk.depth - 2].key; }
+inline const char* regWalkName(const TreeWalk& walk) { return walk.levels[walk.depth - 1].name; }
+// Whether the current key is a registry link: it holds a REG_LINK value "SymbolicLinkValue".
+bool regWalkAtLink(const TreeWalk& walk);
+
 // parent + "\" + name in a block from os::malloc of exactly that size, to be freed with
 // os::free; null when it cannot be allocated.
 char* regChildPath(const char* parent, const char* name);

@@ -19,3 +19,9 @@
 #ifndef STATUS_KEY_DELETED
 #define STATUS_KEY_DELETED (static_cast<NTSTATUS>(0xC000017CL))
 #endif
+#ifndef STATUS_ACCESS_DENIED
+#define STATUS_ACCESS_DENIED (static_cast<NTSTATUS>(0xC0000022L))
+#endif
+#ifndef STATUS_CANNOT_DELETE
+#define STATUS_CANNOT_DELETE (static_cast<NTSTATUS>(0xC0000121L))
+#endif

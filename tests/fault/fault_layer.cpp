@@ -186,6 +186,10 @@ void describe(Call<DUZ_NtQueryKey>, OsCallRecord& r, HANDLE key, KEY_INFORMATION
     r.count = length;
 }
 
+void describe(Call<DUZ_NtDeleteKey>, OsCallRecord& r, HANDLE key) {
+    r.key = static_cast<HKEY>(key);
+}
+
 void describe(Call<DUZ_InitializeSecurityDescriptor>, OsCallRecord& r, PSECURITY_DESCRIPTOR,
               DWORD revision) {
     r.number = revision;

@@ -1,6 +1,7 @@
 // regDeleteTree: whole trees deleted deepest keys first, and what a failing step leaves.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ using namespace tree_fixture;
 
 namespace {
 
-std::vector<std::string> deletedPaths() {
-    std::vector<std::string> paths;
-    for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA)) paths.push_back(r.text);
-    return paths;
+// What each RegDeleteKeyA was given: the top by its path from the root, every key below it by
+// its name below its parent's open key.
+std::vector<std::string> deletedNames() {
+    std::vector<std::string> names;
+    for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA)) names.push_back(r.text);
+    return names;
 }
 
 // A tree three levels below the top, with values at every level.
@@ -55,28 +58,38 @@ TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
     duzFaultReset();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
     EXPECT_FALSE(keyExists(key.path()));
-    const std::vector<std::string> order = deletedPaths();
-    ASSERT_EQ(order.size(), 11u);
-    EXPECT_EQ(order.back(), key.path());
-    // Every key is deleted after every key below it.
+    const auto deletions = duzFaultCallsOf(DUZ_RegDeleteKeyA);
+    ASSERT_EQ(deletions.size(), 11u);
+    EXPECT_EQ(deletions.back().text, key.path());
+    EXPECT_EQ(deletions.back().key, TestKey::root()) << "the top is named from the root";
+    // Every name in the tree is its own, so each deletion tells its key; every key goes after
+    // every key below it.
+    const std::map<std::string, std::string> paths = {
+        {"a", "a"}, {"a1", "a\\a1"}, {"a11", "a\\a1\\a11"}, {"a12", "a\\a1\\a12"},
+        {"a2", "a\\a2"}, {"b", "b"}, {"c", "c"}, {"c1", "c\\c1"}, {"c11", "c\\c1\\c11"},
+        {"c111", "c\\c1\\c11\\c111"}};
+    std::vector<std::string> order;
+    for (size_t i = 0; i + 1 < deletions.size(); ++i) {
+        ASSERT_EQ(paths.count(deletions[i].text), 1u) << deletions[i].text;
+        EXPECT_NE(deletions[i].key, TestKey::root()) << "a key below the top by its name";
+        order.push_back(paths.at(deletions[i].text));
+    }
     for (size_t i = 0; i < order.size(); ++i)
         for (size_t j = i + 1; j < order.size(); ++j)
             EXPECT_NE(order[j].rfind(order[i] + "\\", 0), 0u)
                 << order[j] << " deleted after " << order[i];
-    for (const OsCallRecord& r : duzFaultCallsOf(DUZ_RegDeleteKeyA))
-        EXPECT_EQ(r.key, TestKey::root()) << "each deletion names its key from the root";
     EXPECT_NOTHING_HELD();
 }
 
-TEST(TreeDelete, RemoteDeletionConnectsForEveryStepAndClosesEachConnection) {
+TEST(TreeDelete, RemoteDeletionConnectsOnceAndClosesTheConnection) {
     TestKey key;
     buildDeepTree(key);
     duzFaultReset();
     const std::string machine = localMachineName();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), machine.c_str()), REG_STATUS_OK);
     EXPECT_FALSE(keyExists(key.path()));
-    // One listing and one deletion for each of the 11 keys.
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 22);
+    // The walk holds one key a level, all below the one connection.
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 1);
     EXPECT_NOTHING_HELD();
 }
 
@@ -111,8 +124,7 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
         duzFaultFail(DUZ_RegDeleteKeyA, 2, ERROR_ACCESS_DENIED, 0);
         if (c.parentRefusal != 0) duzFaultFail(DUZ_RegDeleteKeyA, 3, c.parentRefusal, 0);
         EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), c.expected);
-        EXPECT_EQ(deletedPaths(), (std::vector<std::string>{key.below("a"), key.below("b"),
-                                                            key.path()}));
+        EXPECT_EQ(deletedNames(), (std::vector<std::string>{"a", "b", key.path()}));
         EXPECT_FALSE(keyExists(key.below("a")));
         EXPECT_TRUE(keyExists(key.below("b")));
         EXPECT_TRUE(keyExists(key.below("c")));
@@ -125,46 +137,36 @@ TEST(TreeDelete, AChildThatCannotBeListedIsKeptAndItsParentSubmitted) {
     createKey(key.below("a\\deeper"));
     createKey(key.below("b"));
     duzFaultReset();
-    // Open 1 lists the top, open 2 lists "a".
+    // Open 1 is the top's, open 2 that of "a".
     duzFaultFail(DUZ_RegOpenKeyExA, 2, ERROR_ACCESS_DENIED, 0);
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_WRITE_PROTECT, 0);
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr),
               REG_STATUS_WRITE_ERROR);
-    EXPECT_EQ(deletedPaths(), std::vector<std::string>{key.path()});
+    EXPECT_EQ(deletedNames(), std::vector<std::string>{key.path()});
     EXPECT_TRUE(keyExists(key.below("a\\deeper")));
     EXPECT_TRUE(keyExists(key.below("b")));
     EXPECT_NOTHING_HELD();
 }
 
 TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
+    // Wine's ANSI functions, and the stand-in after them, refuse paths of more than 260
+    // characters; the walk hands them one name at a time, so the depth of the path does not
+    // matter.
     TestKey key;
     const std::vector<std::string> levels = longLevels();
     createLevels(key.path(), levels);
-    const std::string deepest = joinPath(key.path(), levels);
-    ASSERT_GT(deepest.size(), 1023u);
-    const bool reachable = keyExists(deepest);
+    ASSERT_GT(joinPath(key.path(), levels).size(), 1023u);
     duzFaultReset();
-    const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);
+    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
-    if (reachable) {
-        EXPECT_EQ(status, REG_STATUS_OK);
-        EXPECT_FALSE(keyExists(key.path()));
-        ASSERT_FALSE(deletedPaths().empty());
-        EXPECT_EQ(deletedPaths().front(), deepest);
-    } else {
-        // Wine's ANSI registry functions, and the Linux stand-in after them, convert the path
-        // in a buffer of 260 characters and answer ERROR_MORE_DATA beyond it (Windows takes
-        // longer paths), so the levels below that cannot be listed, and their parents, still
-        // holding them, are refused.
-        EXPECT_EQ(status, REG_STATUS_PERMISSION_DENIED);
-        EXPECT_TRUE(keyExists(key.path()));
-        removeLevels(key.path(), levels);
-    }
+    EXPECT_FALSE(keyExists(key.path()));
+    ASSERT_FALSE(deletedNames().empty());
+    EXPECT_EQ(deletedNames().front(), levels.back());
 }
 
 TEST(TreeDelete, EveryFailedAllocationEndsWithNothingHeld) {
-    // Allocations: the top's list (array, two names), a child path, the child's empty list,
-    // and so on; each one that fails ends its level with 29, and past the last the tree goes.
+    // The walk's block of levels is its only allocation; when it cannot be had at the top
+    // nothing is deleted (29), and past it the tree goes.
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("allocation " + std::to_string(nth));
         TestKey key;

@@ -21,8 +21,20 @@ TestKey::TestKey() {
 TestKey::~TestKey() { deleteKeyTree(root(), path_); }
 
 void deleteKeyTree(HKEY root, const std::string& path) {
+    // A registry link is opened as itself and deleted by its handle: through its name the
+    // registry would reach its target.
     HKEY key = nullptr;
-    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    if (os::RegOpenKeyExA(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | DELETE, &key) !=
+        ERROR_SUCCESS)
+        return;
+    DWORD type = REG_NONE;
+    if (os::RegQueryValueExA(key, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+            ERROR_SUCCESS &&
+        type == REG_LINK) {
+        os::NtDeleteKey(key);
+        os::RegCloseKey(key);
+        return;
+    }
     std::vector<std::string> children;
     char name[1024];
     for (DWORD i = 0; os::RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)

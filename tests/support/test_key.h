@@ -27,5 +27,6 @@ private:
     std::string path_;
 };
 
-// Removes a key and everything below it; harmless when the key does not exist.
+// Removes a key and everything below it, registry links as links (never their targets);
+// harmless when the key does not exist.
 void deleteKeyTree(HKEY root, const std::string& path);

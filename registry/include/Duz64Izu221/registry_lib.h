@@ -177,10 +177,12 @@ RegStatus regListValueNames(const char* rootName, const char* subKey, char*** na
 // happens for a null array or a count of 0 or less.
 void regFreeNameList(char** names, int32_t count);
 
-// Deletes a key and everything below it, deepest keys first. Returns the listing's status
-// when the key cannot be listed (22 when missing), otherwise that of deleting the key itself:
-// a child that cannot be deleted stops the remaining children, and the key is still submitted.
-// 29 when memory runs out, with nothing more deleted at that level.
+// Deletes a key and everything below it, deepest keys first. A registry link below the key is
+// deleted itself, never its target; the key named is reached as every routine reaches it.
+// Returns the status of opening or listing the key when that fails (22 when missing),
+// otherwise that of deleting the key itself: a key below it that cannot be listed or deleted
+// (or lies more than 511 levels below it) stops the remaining keys beside it, and every key
+// above it is still submitted. 29 when memory runs out at the start, with nothing deleted.
 RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine);
 
 // Copies a key's values, with their exact types and bytes, and its whole subtree to the

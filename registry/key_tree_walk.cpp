@@ -1,0 +1,82 @@
+// The walk of a key's subtree that the tree routines share: one open key a level, held in a
+// block that grows as the walk goes down, so no call recurses and no path the registry is
+// handed is longer than one name.
+#include <cstring>
+
+#include "registry_internal.h"
+
+namespace {
+
+// Enough levels for most trees; the block doubles from there up to TREE_DEPTH_LIMIT.
+constexpr size_t FIRST_CAPACITY = 8;
+
+bool makeRoom(TreeWalk* walk) {
+    if (walk->depth < walk->capacity) return true;
+    const size_t capacity = walk->capacity == 0 ? FIRST_CAPACITY : walk->capacity * 2;
+    auto* levels = static_cast<TreeLevel*>(os::malloc(capacity * sizeof(TreeLevel)));
+    if (levels == nullptr) return false;
+    if (walk->depth > 0) std::memcpy(levels, walk->levels, walk->depth * sizeof(TreeLevel));
+    os::free(walk->levels);
+    walk->levels = levels;
+    walk->capacity = capacity;
+    return true;
+}
+
+LONG push(TreeWalk* walk, HKEY parent, const char* name, DWORD options, REGSAM access) {
+    if (walk->depth == TREE_DEPTH_LIMIT) return ERROR_BAD_PATHNAME;
+    if (!makeRoom(walk)) return ERROR_NOT_ENOUGH_MEMORY;
+    TreeLevel& level = walk->levels[walk->depth];
+    level.key = nullptr;
+    const LONG opened = os::RegOpenKeyExA(parent, name, options, access, &level.key);
+    if (opened != ERROR_SUCCESS) return opened;
+    level.next = 0;
+    level.name[0] = '\0';
+    ++walk->depth;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey, REGSAM access,
+                       const char* machine) {
+    *walk = TreeWalk{};
+    walk->machine = machine;
+    const RegStatus resolved = regResolveRoot(rootName, &walk->root, machine);
+    if (resolved != REG_STATUS_OK) {
+        walk->root = nullptr;
+        return resolved;
+    }
+    const LONG opened = push(walk, walk->root, subKey, 0, access);
+    if (opened == ERROR_SUCCESS) return REG_STATUS_OK;
+    regWalkEnd(walk);
+    return regMapStatus(opened);
+}
+
+LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access) {
+    const LONG opened = push(walk, regWalkKey(*walk), name, REG_OPTION_OPEN_LINK, access);
+    if (opened == ERROR_SUCCESS) {
+        char* kept = walk->levels[walk->depth - 1].name;
+        std::strncpy(kept, name, TREE_NAME_CAPACITY);
+        kept[TREE_NAME_CAPACITY] = '\0';
+    }
+    return opened;
+}
+
+void regWalkUp(TreeWalk* walk) {
+    os::RegCloseKey(walk->levels[walk->depth - 1].key);
+    --walk->depth;
+}
+
+void regWalkEnd(TreeWalk* walk) {
+    while (walk->depth > 0) regWalkUp(walk);
+    os::free(walk->levels);
+    regClose(nullptr, walk->machine, walk->root);
+    *walk = TreeWalk{};
+}
+
+bool regWalkAtLink(const TreeWalk& walk) {
+    DWORD type = REG_NONE;
+    return os::RegQueryValueExA(regWalkKey(walk), "SymbolicLinkValue", nullptr, &type, nullptr,
+                                nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
+}
