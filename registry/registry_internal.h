@@ -1,6 +1,9 @@
 // Helpers that the library's routines share and that are not part of its interface.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "registry_lib.h"
 
 #include "os.h"
@@ -29,13 +32,31 @@ RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM acc
 RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
                               HKEY* root, HKEY* key, RegStatus (*mapping)(LONG) = regMapStatus);
 
+// Eight bytes with their small ASCII letters made capitals and every other byte as it was.
+// Each byte's low seven bits plus 0x1F reach bit 7 from 'a' on, plus 0x05 from '{' on, and no
+// sum carries into the next byte; a byte with bit 7 set is no letter.
+inline uint64_t regUpperAscii8(uint64_t bytes) {
+    const uint64_t low = bytes & 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t small = (low + 0x1F1F1F1F1F1F1F1FULL) & ~(low + 0x0505050505050505ULL) & ~bytes &
+                           0x8080808080808080ULL;
+    return bytes - (small >> 2);
+}
+
 // Whether two names of the given lengths are the same with only the ASCII letters folded,
 // whatever locale the process runs in, so names never match through a byte above 127.
+// Compared eight bytes at a time, as root names and the names of a path are mostly longer.
 inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* b,
                                      size_t bLength) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
     if (aLength != bLength) return false;
-    for (size_t i = 0; i < aLength; ++i)
+    size_t i = 0;
+    for (; i + 8 <= aLength; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (regUpperAscii8(x) != regUpperAscii8(y)) return false;
+    }
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (; i < aLength; ++i)
         if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }

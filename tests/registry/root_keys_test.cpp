@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "fault_record.h"
 #include "machine_name.h"
+#include "registry_internal.h"
 #include "registry_lib.h"
 #include "registry_test.h"
 
@@ -34,6 +36,34 @@ TEST_F(RegistryTest, RootNamesInAnyLetterCaseGiveTheirPredefinedKey) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
 }
 
+// The comparison of root names and of the names in two full key names: only ASCII letters
+// fold, whether a byte falls within a run of eight compared together or in the rest.
+TEST(AsciiCaseComparison, OnlyAsciiLettersFoldInEveryPlace) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+        {"Software\\Classes\\x", "SOFTWARE\\classes\\X", true},
+        {"ABCDEFG_", "ABCDEFG\x7F", false},   // 0x7F and '_' are 0x20 apart, as are the pairs below
+        {"ABCDEFGH_", "ABCDEFGH\x7F", false},
+        {"ABCDEFG@", "ABCDEFG`", false},
+        {"ABCDEFG[", "ABCDEFG{", false},
+        {"ABCDEFG^", "ABCDEFG~", false},
+        {"abcdefg\xD2", "ABCDEFG\xF2", false},  // letters in code pages, but not ASCII ones
+        {"abcdefgh\xC9", "ABCDEFGH\xE9", false},
+        {"abcdefg\xF2", "ABCDEFG\xF2", true},
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPR", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+        EXPECT_EQ(regSameIgnoringAsciiCase(c.a, std::strlen(c.a), c.b, std::strlen(c.b)), c.same);
+        EXPECT_EQ(regSameIgnoringAsciiCase(c.b, std::strlen(c.b), c.a, std::strlen(c.a)), c.same);
+    }
+}
+
 TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
     const std::string names[] = {
         "HKLM",
@@ -46,6 +76,11 @@ TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
         "HKEY_LOCAL_MACHINE_",
         "HKEY_US\xC9RS",  // only ASCII letters fold: 0xC9 is no 'E' and no 'e'
         "HKEY_USERS\t",
+        // 0x7F is 0x20 above '_' but no letter, and 0xF2 a small 'r' but for its top bit:
+        // neither folds onto a root name's byte, in the first eight bytes or beyond them.
+        "HKEY\x7FUSERS",
+        "HKEY_LOCAL\x7FMACHINE",
+        "HKEY_CURRENT_USE\xF2",
         std::string(100000, 'H'),
     };
     for (const std::string& name : names) {
