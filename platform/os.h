@@ -70,6 +70,39 @@ struct FileStatus {
       (key, index, name, nameSize, reserved, type, data, dataSize), FAILS_BY_RESULT)               \
     X(LONG, RegDeleteKeyA, (HKEY key, LPCSTR subKey), (key, subKey), FAILS_BY_RESULT)              \
     X(LONG, RegDeleteValueA, (HKEY key, LPCSTR name), (key, name), FAILS_BY_RESULT)                \
+    X(LONG, RegConnectRegistryW, (LPCWSTR machine, HKEY key, PHKEY result),                      \
+      (machine, key, result), FAILS_BY_RESULT)                                                     \
+    X(LONG, RegOpenKeyExW, (HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result), \
+      (key, subKey, options, access, result), FAILS_BY_RESULT)                                     \
+    X(LONG, RegCreateKeyExW,                                                                       \
+      (HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,    \
+       LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition),                         \
+      (key, subKey, reserved, keyClass, options, access, security, result, disposition),           \
+      FAILS_BY_RESULT)                                                                             \
+    X(LONG, RegQueryValueExW,                                                                      \
+      (HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size),         \
+      (key, name, reserved, type, data, size), FAILS_BY_RESULT)                                    \
+    X(LONG, RegSetValueExW,                                                                        \
+      (HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size),          \
+      (key, name, reserved, type, data, size), FAILS_BY_RESULT)                                    \
+    X(LONG, RegEnumKeyExW,                                                                         \
+      (HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPWSTR keyClass,    \
+       LPDWORD classSize, PFILETIME lastWrite),                                                    \
+      (key, index, name, nameSize, reserved, keyClass, classSize, lastWrite), FAILS_BY_RESULT)     \
+    X(LONG, RegEnumValueW,                                                                         \
+      (HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved, LPDWORD type,       \
+       LPBYTE data, LPDWORD dataSize),                                                             \
+      (key, index, name, nameSize, reserved, type, data, dataSize), FAILS_BY_RESULT)               \
+    X(LONG, RegDeleteKeyW, (HKEY key, LPCWSTR subKey), (key, subKey), FAILS_BY_RESULT)             \
+    X(LONG, RegDeleteValueW, (HKEY key, LPCWSTR name), (key, name), FAILS_BY_RESULT)               \
+    X(LONG, RegQueryInfoKeyW,                                                                      \
+      (HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved, LPDWORD subkeys,            \
+       LPDWORD longestSubkeyName, LPDWORD longestSubkeyClass, LPDWORD values,                      \
+       LPDWORD longestValueName, LPDWORD longestData, LPDWORD securityDescriptorSize,              \
+       PFILETIME lastWrite),                                                                       \
+      (key, keyClass, classSize, reserved, subkeys, longestSubkeyName, longestSubkeyClass, values, \
+       longestValueName, longestData, securityDescriptorSize, lastWrite),                          \
+      FAILS_BY_RESULT)                                                                             \
     X(LONG, RegCloseKey, (HKEY key), (key), FAILS_BY_RELEASE)                                      \
     X(NTSTATUS, NtQueryKey,                                                                        \
       (HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULONG length, PULONG needed),      \

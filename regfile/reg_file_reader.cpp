@@ -410,8 +410,8 @@ bool decodeText(const BYTE* bytes, size_t size, AnsiDecoder decodeAnsi, char16_t
             return failAt(problem, text, count, "the UTF-16 text ends in half a character");
     } else if (size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
         problem->line = 1;
-        problem->what = "the text is UTF-16 big-endian; only UTF-16LE, UTF-8 and code page "
-                        "1252 are read";
+        problem->what = "the text is UTF-16 big-endian; only UTF-16LE, UTF-8 and the ANSI code "
+                        "page are read";
         return false;
     } else if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         if (!decodeUtf8(bytes + 3, size - 3, text, &count, problem)) return false;

@@ -113,6 +113,83 @@ void setText(OsCallRecord& r, LPCSTR text) {
     if (text) r.text = text;
 }
 
+void setText(OsCallRecord& r, LPCWSTR text) {
+    r.textNull = text == nullptr;
+    for (; text && *text; ++text) r.wideText.push_back(static_cast<char16_t>(*text));
+}
+
+void describe(Call<DUZ_RegConnectRegistryW>, OsCallRecord& r, LPCWSTR machine, HKEY key, PHKEY) {
+    r.key = key;
+    setText(r, machine);
+}
+
+void describe(Call<DUZ_RegOpenKeyExW>, OsCallRecord& r, HKEY key, LPCWSTR subKey, DWORD options,
+              REGSAM access, PHKEY) {
+    r.key = key;
+    setText(r, subKey);
+    r.options = options;
+    r.number = access;
+}
+
+void describe(Call<DUZ_RegCreateKeyExW>, OsCallRecord& r, HKEY key, LPCWSTR subKey, DWORD,
+              LPWSTR keyClass, DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
+              PHKEY, LPDWORD) {
+    r.key = key;
+    setText(r, subKey);
+    for (; keyClass && *keyClass; ++keyClass)
+        r.wideKeyClass.push_back(static_cast<char16_t>(*keyClass));
+    r.options = options;
+    r.number = access;
+    r.hasSecurity = security != nullptr;
+    if (security) r.security = *security;
+}
+
+void describe(Call<DUZ_RegQueryValueExW>, OsCallRecord& r, HKEY key, LPCWSTR name, LPDWORD,
+              LPDWORD, LPBYTE, LPDWORD size) {
+    r.key = key;
+    setText(r, name);
+    if (size) r.count = *size;
+}
+
+void describe(Call<DUZ_RegSetValueExW>, OsCallRecord& r, HKEY key, LPCWSTR name, DWORD,
+              DWORD type, const BYTE* data, DWORD size) {
+    r.key = key;
+    setText(r, name);
+    r.number = type;
+    r.count = size;
+    if (data) r.data.assign(data, data + size);
+}
+
+void describe(Call<DUZ_RegEnumKeyExW>, OsCallRecord& r, HKEY key, DWORD index, LPWSTR,
+              LPDWORD nameSize, LPDWORD, LPWSTR, LPDWORD, PFILETIME) {
+    r.key = key;
+    r.number = index;
+    if (nameSize) r.count = *nameSize;
+}
+
+void describe(Call<DUZ_RegEnumValueW>, OsCallRecord& r, HKEY key, DWORD index, LPWSTR,
+              LPDWORD nameSize, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
+    r.key = key;
+    r.number = index;
+    if (nameSize) r.count = *nameSize;
+}
+
+void describe(Call<DUZ_RegDeleteKeyW>, OsCallRecord& r, HKEY key, LPCWSTR subKey) {
+    r.key = key;
+    setText(r, subKey);
+}
+
+void describe(Call<DUZ_RegDeleteValueW>, OsCallRecord& r, HKEY key, LPCWSTR name) {
+    r.key = key;
+    setText(r, name);
+}
+
+void describe(Call<DUZ_RegQueryInfoKeyW>, OsCallRecord& r, HKEY key, LPWSTR, LPDWORD classSize,
+              LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, PFILETIME) {
+    r.key = key;
+    if (classSize) r.count = *classSize;
+}
+
 void describe(Call<DUZ_RegConnectRegistryA>, OsCallRecord& r, LPCSTR machine, HKEY key, PHKEY) {
     r.key = key;
     setText(r, machine);
@@ -219,6 +296,19 @@ void handedOut(Call<DUZ_RegOpenKeyExA>, LONG result, HKEY, LPCSTR, DWORD, REGSAM
 
 void handedOut(Call<DUZ_RegCreateKeyExA>, LONG result, HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM,
                LPSECURITY_ATTRIBUTES, PHKEY handle, LPDWORD) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_RegConnectRegistryW>, LONG result, LPCWSTR, HKEY, PHKEY handle) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_RegOpenKeyExW>, LONG result, HKEY, LPCWSTR, DWORD, REGSAM, PHKEY handle) {
+    trackHandle(result, handle);
+}
+
+void handedOut(Call<DUZ_RegCreateKeyExW>, LONG result, HKEY, LPCWSTR, DWORD, LPWSTR, DWORD,
+               REGSAM, LPSECURITY_ATTRIBUTES, PHKEY handle, LPDWORD) {
     trackHandle(result, handle);
 }
 

@@ -12,11 +12,13 @@ struct OsCallRecord {
     HKEY key = nullptr;        // the key handle the call was given
     bool textNull = true;      // the subkey path or value name was a null pointer
     std::string text;          // the subkey path or value name
+    std::u16string wideText;   // the same, given to a wide function
     DWORD number = 0;          // access mask (open, create), registry type (set), index (enum),
                                // information class (NtQueryKey), message (SendMessageTimeoutA)
     DWORD count = 0;           // byte count (set), buffer size (enum key, query, NtQueryKey),
                                // timeout (SendMessageTimeoutA)
     std::string keyClass;      // class text (create)
+    std::u16string wideKeyClass;  // the same, given to RegCreateKeyExW
     DWORD options = 0;         // options (open, create), flags (SendMessageTimeoutA)
     HWND window = nullptr;     // the window a message was sent to
     bool hasSecurity = false;  // create: a security attributes record was given

@@ -55,7 +55,7 @@ std::vector<BadCase> badCases() {
         {"a header after a blank line", bytesOf("\r\nREGEDIT4\r\n"), 1,
          "the first line is neither \"Windows Registry Editor Version 5.00\" nor \"REGEDIT4\""},
         {"UTF-16 big-endian", {0xFE, 0xFF, 0, 'R'}, 1,
-         "the text is UTF-16 big-endian; only UTF-16LE, UTF-8 and code page 1252 are read"},
+         "the text is UTF-16 big-endian; only UTF-16LE, UTF-8 and the ANSI code page are read"},
         {"UTF-16 ending in half a character", oddUtf16, 3, "the UTF-16 text ends in half a character"},
         {"UTF-8 that is not", badUtf8, 3, "the text is not valid UTF-8"},
         {"a zero character", zero, 4, "the text holds a zero character"},

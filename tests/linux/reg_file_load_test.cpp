@@ -218,13 +218,13 @@ TEST_F(RegFileLoad, DeletingARootEmptiesItButKeepsThePredefinedKeys) {
     ASSERT_TRUE(parseRegFile(bytesOf(file).data(), file.size(), &changes, &problem)) << problem.what;
     applyRegFile(changes, registry.roots);
     Key* machine = registry.roots[2];
-    Key* software = findSubkey(*machine, "Software");
+    Key* software = findSubkey(*machine, u"Software");
     ASSERT_NE(software, nullptr);
-    EXPECT_EQ(findSubkey(*software, "App"), nullptr);
-    EXPECT_EQ(findSubkey(*software, "Classes"), registry.roots[0]);
-    EXPECT_EQ(findSubkey(*registry.roots[0], ".txt"), nullptr);
-    EXPECT_NE(findSubkey(*registry.roots[0], ".doc"), nullptr);
-    EXPECT_EQ(findSubkey(*machine, "System") != nullptr, true);  // leads to HKEY_CURRENT_CONFIG
+    EXPECT_EQ(findSubkey(*software, u"App"), nullptr);
+    EXPECT_EQ(findSubkey(*software, u"Classes"), registry.roots[0]);
+    EXPECT_EQ(findSubkey(*registry.roots[0], u".txt"), nullptr);
+    EXPECT_NE(findSubkey(*registry.roots[0], u".doc"), nullptr);
+    EXPECT_EQ(findSubkey(*machine, u"System") != nullptr, true);  // leads to HKEY_CURRENT_CONFIG
 }
 
 // Unicode text in the file reads back in code page 1252, best fit (Omega as "O") or '?' where
@@ -267,14 +267,17 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     EXPECT_EQ(expected, std::string("\xe9\x80 O ?? \x82", 9) + '\0');
 }
 
-// A character whose best fit is a backslash would split the name in two: it becomes '?'.
-TEST_F(RegFileLoad, AKeyNameKeepsNoBackslashThatTheCodePageMadeOfAnotherCharacter) {
+// A character whose best fit in the code page is a backslash stays that character: the name
+// stays one name, as the wide functions read it.
+TEST_F(RegFileLoad, AKeyNameKeepsTheCharactersThatTheCodePageReadsAsABackslash) {
     const std::vector<BYTE> file = utf16File(
         u"Windows Registry Editor Version 5.00\r\n"
         u"[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\A\uFE68B\uFF3CC]\r\n\"\uFF3C\"=\"\uFF3C\"\r\n");
     ASSERT_TRUE(loadRegFileBytes("backslash.reg", file.data(), file.size()));
-    EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A?B?C", "\\")),
-              describe(ReadValue{REG_SZ, text("\\")}));
+    EXPECT_EQ(describe(readWideValue(HKEY_CURRENT_USER, u"Software\\DuzRegFileTest\\A\uFE68B\uFF3CC",
+                                     u"\uFF3C")),
+              describe(ReadValue{REG_SZ, wideTextBytes(u"\uFF3C")}));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A"));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ using namespace duz::stand_in;
 
 namespace {
 
-Key* makePath(Key* top, std::initializer_list<const char*> path) {
+Key* makePath(Key* top, std::initializer_list<const char16_t*> path) {
     Key* key = top;
-    for (const char* name : path) {
+    for (const char16_t* name : path) {
         Key* next = findSubkey(*key, name);
-        key = next ? next : addSubkey(*key, name, "");
+        key = next ? next : addSubkey(*key, name, Name());
     }
     key->permanent = true;
     return key;
@@ -22,14 +22,15 @@ Key* makePath(Key* top, std::initializer_list<const char*> path) {
 
 PrivateRegistry::PrivateRegistry() : top(std::make_shared<Key>()) {
     Key* t = top.get();
-    roots[2] = makePath(t, {"Machine"});
-    roots[0] = makePath(t, {"Machine", "Software", "Classes"});
-    roots[5] = makePath(t, {"Machine", "System", "CurrentControlSet", "Hardware Profiles", "Current"});
-    roots[3] = makePath(t, {"User"});
-    makePath(t, {"User", ".Default"})->permanent = false;
-    roots[1] = makePath(t, {"User", "S-1-5-21-0-0-0-1000"});
-    roots[4] = makePath(t, {"PerfData"});
-    roots[6] = makePath(t, {"DynData"});
+    roots[2] = makePath(t, {u"Machine"});
+    roots[0] = makePath(t, {u"Machine", u"Software", u"Classes"});
+    roots[5] = makePath(
+        t, {u"Machine", u"System", u"CurrentControlSet", u"Hardware Profiles", u"Current"});
+    roots[3] = makePath(t, {u"User"});
+    makePath(t, {u"User", u".Default"})->permanent = false;
+    roots[1] = makePath(t, {u"User", u"S-1-5-21-0-0-0-1000"});
+    roots[4] = makePath(t, {u"PerfData"});
+    roots[6] = makePath(t, {u"DynData"});
 }
 
 std::vector<BYTE> utf16File(const std::u16string& text) {

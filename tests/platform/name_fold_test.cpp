@@ -1,10 +1,9 @@
-// The Linux stand-in's comparison of registry names and the key that a name folds to: the keys
-// compare under memcmp (then length) as the names compare, for any bytes in any code page, so
-// that names can be kept folded and looked up by their keys.
+// The Linux stand-in's comparison of registry names: UTF-16 units, each letter folded to its
+// small letter, a shorter name before every longer one that it begins; the same in every code
+// page, since names are held in UTF-16.
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,47 +12,52 @@
 
 namespace {
 
+using duz::stand_in::compareNames;
+
 int sign(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
-int compareKeys(const std::string& a, const std::string& b) {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    if (const int c = std::memcmp(a.data(), b.data(), common)) return sign(c);
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-TEST(NameFold, FoldedKeysOrderAsNamesCompare) {
-    // ASCII letters in both cases, signs on both sides of them, and bytes above 0x7F: lead and
-    // trail bytes in a double-byte code page, letters of 1252, parts of UTF-8 sequences.
-    const char alphabet[] = "aAzZ_~09 \xc3\xa9\xc9\xe0\xc0\x81\x40\x5c\x82\xa0\xe3\x81\x82\xff";
+TEST(NameFold, ComparisonIsAnOrder) {
+    // Letters in both cases, ASCII and beyond, signs on both sides of them, surrogates.
+    const std::u16string alphabet = u"aAzZ_~09 \u00e9\u00c9\u0130i\u03a3\u03c3\u212a\u0138\U0001F600";
     std::mt19937 random(12);
-    // Beginnings alike in all but case and longer than eight bytes, so that names also differ,
-    // or not, past a run of ASCII compared a word at a time.
-    const char* const beginnings[] = {"", "", "Software-Key", "sOFTWARE-kEY", "SOFTWARE-KE@"};
-    std::vector<std::string> names;
-    for (int i = 0; i < 600; ++i) {
-        std::string name = beginnings[random() % 5];
-        const size_t length = random() % 12;
-        for (size_t k = 0; k < length; ++k) name += alphabet[random() % (sizeof alphabet - 1)];
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 300; ++i) {
+        std::u16string name;
+        const size_t length = random() % 6;
+        for (size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
         names.push_back(name);
     }
-    for (size_t i = 0; i < names.size(); ++i)
-        for (size_t j = 0; j < names.size(); j += 7) {
-            const std::string& a = names[i];
-            const std::string& b = names[j];
-            const int byNames = sign(duz::stand_in::compareNames(a, b));
-            ASSERT_EQ(byNames, -sign(duz::stand_in::compareNames(b, a)));
-            ASSERT_EQ(compareKeys(duz::stand_in::foldedName(a), duz::stand_in::foldedName(b)),
-                      byNames)
-                << testing::PrintToString(a) << " and " << testing::PrintToString(b);
+    for (const auto& a : names)
+        for (const auto& b : names) {
+            ASSERT_EQ(sign(compareNames(a, b)), -sign(compareNames(b, a)));
+            if (compareNames(a, b) > 0) continue;
+            for (size_t k = 0; k < names.size(); k += 13) {
+                if (compareNames(b, names[k]) <= 0) {
+                    ASSERT_LE(compareNames(a, names[k]), 0);
+                }
+            }
         }
 }
 
-TEST(NameFold, AsciiNamesFoldAndOrderAsWineDoes) {
-    // Under any code page a name and its ASCII recasing are one name.
-    EXPECT_EQ(duz::stand_in::compareNames("Software\\x", "SOFTWARE\\X"), 0);
-    EXPECT_LT(duz::stand_in::compareNames("_", "a"), 0);  // small letters after "_"
-    EXPECT_LT(duz::stand_in::compareNames("ab", "abc"), 0);
-    EXPECT_EQ(duz::stand_in::foldedName("Ab"), std::string("\0a\0b", 4));
+TEST(NameFold, NamesFoldAndOrderAsWineDoes) {
+    struct Case {
+        const char* what;
+        std::u16string a, b;
+        int order;
+    } cases[] = {
+        {"ASCII recased", u"Software\\x", u"SOFTWARE\\X", 0},
+        {"small letters after '_'", u"_", u"a", -1},
+        {"a shorter name first", u"ab", u"abc", -1},
+        {"letters beyond ASCII fold", u"caf\u00e9", u"CAF\u00c9", 0},
+        {"Greek folds", u"\u03a3", u"\u03c3", 0},
+        {"the dotted capital I stays", u"\u0130", u"i", 1},
+        {"the Kelvin sign stays", u"\u212a", u"k", 1},
+        {"a zero unit is a character", u"name", std::u16string(u"name\0", 5), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sign(compareNames(c.a, c.b)), c.order);
+    }
 }
 
 }  // namespace

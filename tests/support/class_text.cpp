@@ -24,7 +24,7 @@ std::string classOfOpenKey(HKEY key) {
     duz::stand_in::Key* opened = nullptr;
     if (duz::stand_in::openedKey(key, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return "(cannot query)";
-    return opened->keyClass;
+    return duz::stand_in::fromUnits(opened->keyClass.data(), opened->keyClass.size());
 }
 #endif
 

@@ -77,6 +77,35 @@ std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std
     return ReadValue{raw.type, std::move(raw.bytes)};
 }
 
+std::optional<ReadValue> readWideValue(HKEY root, const std::u16string& path,
+                                       const std::u16string& name) {
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExW(root, reinterpret_cast<LPCWSTR>(path.c_str()), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    const auto* wideName = reinterpret_cast<LPCWSTR>(name.c_str());
+    ReadValue value;
+    DWORD size = 0;
+    LONG result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, nullptr, &size);
+    value.data.resize(size);
+    if (result == ERROR_SUCCESS && size)
+        result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, value.data.data(), &size);
+    os::RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return std::nullopt;
+    value.data.resize(size);
+    return value;
+}
+
+std::vector<BYTE> wideTextBytes(const std::u16string& text) {
+    std::vector<BYTE> bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    bytes.insert(bytes.end(), 2, 0);
+    return bytes;
+}
+
 std::string describe(const std::optional<ReadValue>& value) {
     if (!value) return "(missing)";
     std::string text = "type " + std::to_string(value->type) + ":";

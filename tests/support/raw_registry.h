@@ -56,6 +56,11 @@ struct ReadValue {
     }
 };
 std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std::string& name);
+// The same through the wide functions, which give string data in UTF-16.
+std::optional<ReadValue> readWideValue(HKEY root, const std::u16string& path,
+                                       const std::u16string& name);
+// A text's UTF-16LE bytes followed by its terminating zero character.
+std::vector<BYTE> wideTextBytes(const std::u16string& text);
 // The value's type and its bytes in hex, or "(missing)", for messages.
 std::string describe(const std::optional<ReadValue>& value);
 // writeRawValue, expecting it to succeed.

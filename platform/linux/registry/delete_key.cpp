@@ -1,8 +1,9 @@
-// RegDeleteKeyA, which removes the key a path names, and NtDeleteKey, which removes the key a
-// handle names: a key that has no subkeys goes, together with its values. Handles that still
+// RegDeleteKeyW and RegDeleteKeyA, which remove the key a path names, and NtDeleteKey, which
+// removes the key a handle names: a key that has no subkeys goes, together with its values. Handles that still
 // name it stay valid, and every use of them but closing gives 1018 (ERROR_KEY_DELETED).
 #include <mutex>
 
+#include "ansi_names.h"
 #include "guarded.h"
 #include "key_handles.h"
 #include "key_path.h"
@@ -29,22 +30,33 @@ LONG removeKey(Key* doomed, std::shared_ptr<Key>* removed,
     return ERROR_SUCCESS;
 }
 
+LONG deleteKey(HKEY key, const Name& subKey) {
+    std::shared_ptr<Key> removed;
+    std::unique_ptr<NameTree<Value>> values;
+    std::unique_lock<SplitLock> lock(storeLock());
+    Key* base = nullptr;
+    if (const LONG status = openedKey(key, 0, &base)) return status;
+    std::vector<Name> names;
+    if (const LONG status = splitPath(subKey, &names)) return status;
+    Key* doomed = walkPath(base, names);
+    if (!doomed) return ERROR_FILE_NOT_FOUND;
+    return removeKey(doomed, &removed, &values);
+}
+
 }  // namespace
+
+LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+    return guarded([&]() -> LONG {
+        if (!subKey) return ERROR_INVALID_PARAMETER;
+        return deleteKey(key, wideName(subKey));
+    });
+}
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return guarded([&]() -> LONG {
         if (!subKey) return ERROR_INVALID_PARAMETER;
         if (const LONG status = checkPathLength(subKey)) return status;
-        std::shared_ptr<Key> removed;
-        std::unique_ptr<NameTree<Value>> values;
-        std::unique_lock<SplitLock> lock(storeLock());
-        Key* base = nullptr;
-        if (const LONG status = openedKey(key, 0, &base)) return status;
-        std::vector<std::string> names;
-        if (const LONG status = splitPath(subKey, &names)) return status;
-        Key* doomed = walkPath(base, names);
-        if (!doomed) return ERROR_FILE_NOT_FOUND;
-        return removeKey(doomed, &removed, &values);
+        return deleteKey(key, wideName(subKey));
     });
 }
 

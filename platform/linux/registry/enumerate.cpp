@@ -1,7 +1,9 @@
-// RegEnumKeyA and RegEnumValueA: entries by index in the order of their names.
+// RegEnumKeyA, RegEnumKeyExW, RegEnumValueA and RegEnumValueW: entries by index in the order of
+// their names.
 #include <cstring>
 #include <mutex>
 
+#include "ansi_names.h"
 #include "guarded.h"
 #include "key_handles.h"
 
@@ -12,13 +14,42 @@ using namespace duz::stand_in;
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
         std::shared_lock<SplitLock> lock(storeLock());
-        const std::string* entry = nullptr;
+        const Key* entry = nullptr;
         if (const LONG status = subkeyAt(key, index, &entry)) return status;
-        const std::string& found = *entry;
+        const std::string found = fromUnits(entry->name.data(), entry->name.size());
         // The size counts the terminator.
         if (found.size() >= size) return ERROR_MORE_DATA;
         if (!name) return ERROR_INVALID_PARAMETER;
         std::memcpy(name, found.c_str(), found.size() + 1);
+        return ERROR_SUCCESS;
+    });
+}
+
+// The size of the name, and of the class when asked for, count characters without the
+// terminator on the way out and with it on the way in; when either does not fit, nothing is
+// written.
+LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPWSTR keyClass, LPDWORD classSize, PFILETIME lastWrite) {
+    return guarded([&]() -> LONG {
+        if (reserved || !name || !nameSize) return ERROR_INVALID_PARAMETER;
+        std::shared_lock<SplitLock> lock(storeLock());
+        const Key* entry = nullptr;
+        if (const LONG status = subkeyAt(key, index, &entry)) return status;
+        // The stand-in keeps no times.
+        if (lastWrite) *lastWrite = FILETIME{};
+        const Name& found = entry->name;
+        const Name& foundClass = entry->keyClass;
+        if (found.size() >= *nameSize ||
+            (keyClass && classSize && foundClass.size() >= *classSize))
+            return ERROR_MORE_DATA;
+        std::memcpy(name, found.c_str(), (found.size() + 1) * sizeof(char16_t));
+        *nameSize = static_cast<DWORD>(found.size());
+        if (classSize) {
+            *classSize = static_cast<DWORD>(foundClass.size());
+            if (keyClass)
+                std::memcpy(keyClass, foundClass.c_str(),
+                            (foundClass.size() + 1) * sizeof(char16_t));
+        }
         return ERROR_SUCCESS;
     });
 }
@@ -28,20 +59,19 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
     return guarded([&]() -> LONG {
         if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
         std::shared_lock<SplitLock> lock(storeLock());
-        const std::string* entryName = nullptr;
+        const Name* entryName = nullptr;
         const Value* entryValue = nullptr;
         if (const LONG status = valueAt(key, index, &entryName, &entryValue)) return status;
-        const std::string& valueName = *entryName;
+        const std::string valueName = fromUnits(entryName->data(), entryName->size());
         const Value& value = *entryValue;
-        const auto length = static_cast<DWORD>(value.data.size());
+        const std::vector<BYTE> bytes =
+            isStringType(value.type) ? ansiData(value.data) : value.data;
+        const auto length = static_cast<DWORD>(bytes.size());
         if (type) *type = value.type;
         const DWORD capacity = dataSize ? *dataSize : 0;
         const bool dataFits = !data || length <= capacity;
         if (dataSize) *dataSize = length;
-        if (data && dataFits) {
-            if (length) std::memcpy(data, value.data.data(), length);
-            terminateString(value, data, capacity);
-        }
+        if (data && dataFits) copyData(value.type, bytes, 1, data, capacity);
         // A name that does not fit is cut to the buffer, terminator included, while the
         // name size stays as it was given: what Wine and Windows both do.
         if (valueName.size() >= *nameSize) {
@@ -54,6 +84,32 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
         if (!dataFits) return ERROR_MORE_DATA;
         std::memcpy(name, valueName.c_str(), valueName.size() + 1);
         *nameSize = static_cast<DWORD>(valueName.size());
+        return ERROR_SUCCESS;
+    });
+}
+
+// A name that does not fit writes nothing and leaves the name size as it was given; data that
+// does not fit leaves the buffer as it was, after the name was written.
+LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                   LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    return guarded([&]() -> LONG {
+        if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+        std::shared_lock<SplitLock> lock(storeLock());
+        const Name* entryName = nullptr;
+        const Value* entryValue = nullptr;
+        if (const LONG status = valueAt(key, index, &entryName, &entryValue)) return status;
+        const Name& valueName = *entryName;
+        const Value& value = *entryValue;
+        const auto length = static_cast<DWORD>(value.data.size());
+        const DWORD capacity = dataSize ? *dataSize : 0;
+        if (type) *type = value.type;
+        if (dataSize) *dataSize = length;
+        if (valueName.size() >= *nameSize) return ERROR_MORE_DATA;
+        std::memcpy(name, valueName.c_str(), (valueName.size() + 1) * sizeof(char16_t));
+        *nameSize = static_cast<DWORD>(valueName.size());
+        if (!data) return ERROR_SUCCESS;
+        if (length > capacity) return ERROR_MORE_DATA;
+        copyData(value.type, value.data, sizeof(char16_t), data, capacity);
         return ERROR_SUCCESS;
     });
 }

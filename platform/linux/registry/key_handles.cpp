@@ -142,17 +142,17 @@ LONG openedKey(HKEY handle, DWORD neededAccess, Key** key) {
     return ERROR_SUCCESS;
 }
 
-LONG subkeyAt(HKEY handle, DWORD index, const std::string** name) {
+LONG subkeyAt(HKEY handle, DWORD index, const Key** subkey) {
     using Tree = NameTree<std::shared_ptr<Key>>;
     Tree::iterator entry;
     const LONG status = entryOf<Tree>(
         handle, KEY_ENUMERATE_SUB_KEYS, index, [](Key& key) { return key.subkeys.get(); },
         [](Opened& opened) -> Place<Tree>& { return opened.subkeyPlace; }, &entry);
-    if (status == ERROR_SUCCESS) *name = &entry->first;
+    if (status == ERROR_SUCCESS) *subkey = entry->second.get();
     return status;
 }
 
-LONG valueAt(HKEY handle, DWORD index, const std::string** name, const Value** value) {
+LONG valueAt(HKEY handle, DWORD index, const Name** name, const Value** value) {
     using Tree = NameTree<Value>;
     Tree::iterator entry;
     const LONG status = entryOf<Tree>(

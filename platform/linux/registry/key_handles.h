@@ -20,8 +20,8 @@ LONG openedKey(HKEY handle, DWORD neededAccess, Key** key);
 // pays constant time per step instead of a search from the top of the key's tree; a change
 // to the key's entries makes it search afresh. Needs the store lock, shared at least, for as
 // long as the entry is used.
-LONG subkeyAt(HKEY handle, DWORD index, const std::string** name);
-LONG valueAt(HKEY handle, DWORD index, const std::string** name, const Value** value);
+LONG subkeyAt(HKEY handle, DWORD index, const Key** subkey);
+LONG valueAt(HKEY handle, DWORD index, const Name** name, const Value** value);
 // A new handle for the key with the rights that the requested access mask grants. Needs the
 // store lock, shared at least.
 HKEY addHandle(Key& key, REGSAM access);

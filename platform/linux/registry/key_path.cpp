@@ -1,7 +1,5 @@
 #include "key_path.h"
 
-#include <cstring>
-
 #include "ansi_names.h"
 
 namespace duz::stand_in {
@@ -16,38 +14,22 @@ LONG checkPathLength(LPCSTR path) {
     return ERROR_SUCCESS;
 }
 
-LONG splitPath(LPCSTR path, std::vector<std::string>* names) {
+LONG splitPath(const Name& path, std::vector<Name>* names) {
     names->clear();
-    if (!path) return ERROR_SUCCESS;
-    if (path[0] == '\\') return ERROR_BAD_PATHNAME;
-    const size_t bytes = std::strlen(path);
-    if (!convertsByteForByte(path, bytes)) {
-        // Wine splits the path once converted: a trail byte 0x5C of a double-byte character
-        // is no separator, and each name reads back as converted.
-        const std::u16string units = toUnits(path, bytes);
-        for (size_t start = 0; start < units.size();) {
-            size_t end = units.find(u'\\', start);
-            if (end == std::u16string::npos) end = units.size();
-            if (end - start > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
-            if (end > start) names->push_back(fromUnits(units.data() + start, end - start));
-            start = end + 1;
-        }
-        return ERROR_SUCCESS;
-    }
-    for (const char* p = path; *p;) {
-        const char* end = std::strchr(p, '\\');
-        const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (length > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
-        if (length > 0) names->emplace_back(p, length);
-        p += length;
-        if (*p) ++p;
+    if (!path.empty() && path[0] == u'\\') return ERROR_BAD_PATHNAME;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = path.find(u'\\', start);
+        if (end == Name::npos) end = path.size();
+        if (end - start > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
+        if (end > start) names->push_back(path.substr(start, end - start));
+        start = end + 1;
     }
     return ERROR_SUCCESS;
 }
 
-Key* walkPath(Key* base, const std::vector<std::string>& names) {
+Key* walkPath(Key* base, const std::vector<Name>& names) {
     Key* key = base;
-    for (const std::string& name : names) {
+    for (const Name& name : names) {
         key = findSubkey(*key, name);
         if (!key) return nullptr;
     }

@@ -2,7 +2,6 @@
 // backslashes) are skipped, and an empty path names the key itself.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "key_store.h"
@@ -18,9 +17,9 @@ constexpr size_t MAX_KEY_NAME_LENGTH = 256;
 LONG checkPathLength(LPCSTR path);
 // The names along a path: 161 (ERROR_BAD_PATHNAME) for a path that begins with a backslash,
 // 87 for a name longer than MAX_KEY_NAME_LENGTH.
-LONG splitPath(LPCSTR path, std::vector<std::string>* names);
+LONG splitPath(const Name& path, std::vector<Name>* names);
 // The key at the end of the names below the base, or null where one is missing. Needs the
 // store lock, shared at least.
-Key* walkPath(Key* base, const std::vector<std::string>& names);
+Key* walkPath(Key* base, const std::vector<Name>& names);
 
 }  // namespace duz::stand_in

@@ -1,5 +1,6 @@
 #include "key_store.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <mutex>
 
@@ -22,11 +23,11 @@ struct Store {
 };
 
 // The key at that path below the top, made with every key on the way when missing.
-Key* makePath(Store& store, std::initializer_list<const char*> path) {
+Key* makePath(Store& store, std::initializer_list<const char16_t*> path) {
     Key* key = store.top.get();
-    for (const char* name : path) {
+    for (const char16_t* name : path) {
         Key* next = findSubkey(*key, name);
-        key = next ? next : addSubkey(*key, name, "");
+        key = next ? next : addSubkey(*key, name, Name());
     }
     key->permanent = true;
     return key;
@@ -35,15 +36,15 @@ Key* makePath(Store& store, std::initializer_list<const char*> path) {
 // The layout Wine gives its registry, so the same paths exist on both targets; laid out again
 // over an emptied store, it finds the permanent keys and makes the others anew.
 void layOut(Store& store) {
-    store.roots[LocalMachine] = makePath(store, {"Machine"});
-    store.roots[ClassesRoot] = makePath(store, {"Machine", "Software", "Classes"});
+    store.roots[LocalMachine] = makePath(store, {u"Machine"});
+    store.roots[ClassesRoot] = makePath(store, {u"Machine", u"Software", u"Classes"});
     store.roots[CurrentConfig] = makePath(
-        store, {"Machine", "System", "CurrentControlSet", "Hardware Profiles", "Current"});
-    store.roots[Users] = makePath(store, {"User"});
-    makePath(store, {"User", ".Default"})->permanent = false;
-    store.roots[CurrentUser] = makePath(store, {"User", "S-1-5-21-0-0-0-1000"});
-    store.roots[PerformanceData] = makePath(store, {"PerfData"});
-    store.roots[DynData] = makePath(store, {"DynData"});
+        store, {u"Machine", u"System", u"CurrentControlSet", u"Hardware Profiles", u"Current"});
+    store.roots[Users] = makePath(store, {u"User"});
+    makePath(store, {u"User", u".Default"})->permanent = false;
+    store.roots[CurrentUser] = makePath(store, {u"User", u"S-1-5-21-0-0-0-1000"});
+    store.roots[PerformanceData] = makePath(store, {u"PerfData"});
+    store.roots[DynData] = makePath(store, {u"DynData"});
 }
 
 Store* makeStore() {
@@ -65,7 +66,7 @@ Store& store() {
 
 }  // namespace
 
-bool CaselessLess::operator()(const std::string& a, const std::string& b) const {
+bool CaselessLess::operator()(const Name& a, const Name& b) const {
     return compareNames(a, b) < 0;
 }
 
@@ -91,21 +92,21 @@ Key* predefinedKey(HKEY handle) {
     return store().roots[number - first];
 }
 
-Key* findSubkey(const Key& key, const std::string& name) {
+Key* findSubkey(const Key& key, const Name& name) {
     if (!key.subkeys) return nullptr;
     const auto found = findEntry(*key.subkeys, name);
     return found == key.subkeys->end() ? nullptr : found->second.get();
 }
 
-const Value* findValue(const Key& key, const std::string& name) {
+const Value* findValue(const Key& key, const Name& name) {
     if (!key.values) return nullptr;
     const auto found = findEntry(*key.values, name);
     return found == key.values->end() ? nullptr : &found->second;
 }
 
-Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass) {
+Key* addSubkey(Key& key, const Name& name, const Name& keyClass) {
     auto child = std::make_shared<Key>();
-    child->name = storedName(name);
+    child->name = name;
     child->keyClass = keyClass;
     child->parent = &key;
     if (!key.subkeys) key.subkeys = std::make_unique<NameTree<std::shared_ptr<Key>>>();
@@ -118,10 +119,14 @@ bool isStringType(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-void terminateString(const Value& value, BYTE* data, DWORD capacity) {
-    const size_t length = value.data.size();
-    if (isStringType(value.type) && length > 0 && value.data[length - 1] != 0 && length < capacity)
-        data[length] = 0;
+void copyData(DWORD type, const std::vector<BYTE>& bytes, size_t unit, BYTE* data,
+              DWORD capacity) {
+    const size_t length = bytes.size();
+    if (length) std::memcpy(data, bytes.data(), length);
+    if (!isStringType(type) || length < unit || length + unit > capacity) return;
+    bool ended = true;
+    for (size_t i = length - unit; i < length; ++i) ended = ended && bytes[i] == 0;
+    if (!ended) std::memset(data + length, 0, unit);
 }
 
 }  // namespace duz::stand_in

@@ -23,18 +23,18 @@ namespace duz::stand_in {
 // Orders names as compareNames does: in UTF-16 with letters folded to small letters, a shorter
 // name before every longer one that it begins; the order in which Wine enumerates.
 struct CaselessLess {
-    bool operator()(const std::string& a, const std::string& b) const;
+    bool operator()(const Name& a, const Name& b) const;
 };
 
 template <class Mapped>
-using NameTree = __gnu_pbds::tree<std::string, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
+using NameTree = __gnu_pbds::tree<Name, Mapped, CaselessLess, __gnu_pbds::rb_tree_tag,
                                   __gnu_pbds::tree_order_statistics_node_update,
                                   PooledAllocator<char>>;
 
 // The entry of that name, or the tree's end: one three-way comparison a level, stopping at the
 // match, where the tree's own find goes down to a leaf and then compares once more.
 template <class Tree>
-auto findEntry(Tree& tree, const std::string& name) -> decltype(*tree.node_begin()) {
+auto findEntry(Tree& tree, const Name& name) -> decltype(*tree.node_begin()) {
     for (auto node = tree.node_begin(); node != tree.node_end();) {
         const auto entry = *node;
         const int order = compareNames(name, entry->first);
@@ -44,14 +44,15 @@ auto findEntry(Tree& tree, const std::string& name) -> decltype(*tree.node_begin
     return tree.end();
 }
 
+// The data as the wide functions give and take it: string data in UTF-16.
 struct Value {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
 struct Key {
-    std::string name;      // as created; the parent's subkey tree holds it too
-    std::string keyClass;  // the class text given when the key was created
+    Name name;      // as created; the parent's subkey tree holds it too
+    Name keyClass;  // the class text given when the key was created
     Key* parent = nullptr;
     bool deleted = false;    // removed from the tree while a handle still names it
     bool permanent = false;  // named by a predefined handle, so never deleted
@@ -63,11 +64,15 @@ struct Key {
     std::unique_ptr<NameTree<Value>> values;
 };
 
-// Whether data of the type is text, whose terminator the registry looks after.
+// Whether data of the type is text, which the registry holds in UTF-16 and whose terminator
+// it looks after.
 bool isStringType(DWORD type);
-// Behind string data that does not end in a zero byte the registry writes one when the
-// caller's buffer has room for it, without counting it in the size it reports.
-void terminateString(const Value& value, BYTE* data, DWORD capacity);
+// Hands data out to a caller's buffer that has room for it. Behind string data that does not
+// end in a zero character (of unit bytes: 2 for the wide functions, 1 for the ANSI ones) the
+// registry writes one when the buffer has room for it too, without counting it in the size it
+// reports.
+void copyData(DWORD type, const std::vector<BYTE>& bytes, size_t unit, BYTE* data,
+              DWORD capacity);
 
 // The lock over every key's contents, names, links and deleted flag. A key that is not
 // deleted lives as long as the tree holds it, so while the lock is held too.
@@ -82,11 +87,10 @@ void resetStore();
 Key* predefinedKey(HKEY handle);
 
 // The subkey of that name, or null. Needs the store lock, shared at least.
-Key* findSubkey(const Key& key, const std::string& name);
+Key* findSubkey(const Key& key, const Name& name);
 // The value of that name, or null. Needs the store lock, shared at least.
-const Value* findValue(const Key& key, const std::string& name);
-// Adds a new subkey, its name kept as it reads back (storedName); needs the store lock alone
-// and a name the key does not hold yet.
-Key* addSubkey(Key& key, const std::string& name, const std::string& keyClass);
+const Value* findValue(const Key& key, const Name& name);
+// Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
+Key* addSubkey(Key& key, const Name& name, const Name& keyClass);
 
 }  // namespace duz::stand_in

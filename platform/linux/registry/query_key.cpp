@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
-#include <string>
 
 #include "key_handles.h"
 
@@ -20,34 +19,25 @@ NTSTATUS statusOf(LONG windowsResult) {
     return windowsResult == ERROR_KEY_DELETED ? STATUS_KEY_DELETED : STATUS_INVALID_HANDLE;
 }
 
-// The full name in the ANSI code page; needs the store lock, shared at least.
-std::string fullName(const Key& key) {
-    std::string name;
+// Needs the store lock, shared at least.
+Name fullName(const Key& key) {
+    Name name;
     for (const Key* at = &key; at->parent != nullptr; at = at->parent)
-        name.insert(0, "\\" + at->name);
-    return "\\REGISTRY" + name;
-}
-
-std::u16string wideName(const std::string& name) {
-    const int units = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
-                                          nullptr, 0);
-    std::u16string wide(static_cast<size_t>(units), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), units);
-    return wide;
+        name.insert(0, u"\\" + at->name);
+    return u"\\REGISTRY" + name;
 }
 
 NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
     // As in Wine, ntdll knows nothing of the predefined handles: only advapi32 maps them.
     const auto key = static_cast<HKEY>(handle);
     if (predefinedKey(key)) return STATUS_INVALID_HANDLE;
-    std::string name;
+    Name wide;
     {
         std::shared_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
         if (const LONG status = openedKey(key, 0, &opened)) return statusOf(status);
-        name = fullName(*opened);
+        wide = fullName(*opened);
     }
-    const std::u16string wide = wideName(name);
     const ULONG nameBytes = static_cast<ULONG>(wide.size() * sizeof(WCHAR));
     const ULONG fixed = offsetof(KEY_NAME_INFORMATION, Name);
     if (needed) *needed = fixed + nameBytes;
@@ -78,12 +68,11 @@ NTSTATUS NtQueryKey(HANDLE key, KEY_INFORMATION_CLASS infoClass, PVOID info, ULO
 
 NTSTATUS RtlFormatCurrentUserKeyPath(PUNICODE_STRING path) {
     try {
-        std::string name;
+        Name wide;
         {
             std::shared_lock<SplitLock> lock(storeLock());
-            name = fullName(*predefinedKey(HKEY_CURRENT_USER));
+            wide = fullName(*predefinedKey(HKEY_CURRENT_USER));
         }
-        const std::u16string wide = wideName(name);
         // As ntdll does, with room for a terminator behind the counted text.
         auto* buffer = new WCHAR[wide.size() + 1];
         std::memcpy(buffer, wide.data(), wide.size() * sizeof(WCHAR));

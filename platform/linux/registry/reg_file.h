@@ -1,9 +1,9 @@
 // Registry files in the export format of the Windows registry editor, to seed the stand-in
 // registry and to save it. "Windows Registry Editor Version 5.00" files are read as UTF-16LE
-// with its byte-order mark, or as UTF-8 with or without one; "REGEDIT4" files as code page
-// 1252. Text from a file reaches the store as the ANSI routines would deliver it on Windows:
-// Unicode names, strings and the UTF-16LE bytes of string-typed hex data (version 5)
-// converted to code page 1252, as Windows converts its UTF-16 store when asked through them.
+// with its byte-order mark, or as UTF-8 with or without one; "REGEDIT4" files in the ANSI code
+// page, as the registry editor reads them. Their text reaches the registry as the registry
+// editor puts it there: names and strings in UTF-16, and string-typed hex data as its UTF-16LE
+// bytes (version 5) or converted from the ANSI code page (REGEDIT4).
 //
 // DUZ64IZU221_REGISTRY names files (separated by ':') that are loaded when the store is first
 // used; DUZ64IZU221_REGISTRY_SAVE names a file that the whole registry is written to, in the
@@ -26,8 +26,8 @@ constexpr int REG_FILE_ROOT_COUNT = 7;
 struct RegFileChange {
     regfile::Change::Kind kind = regfile::Change::createKey;
     int root = 0;                   // for the keys: the predefined handle's number - 0x80000000
-    std::vector<std::string> path;  // for the keys: the names below the root, in code page 1252
-    std::string name;               // for the values
+    std::vector<Name> path;  // for the keys: the names below the root
+    Name name;               // for the values
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };

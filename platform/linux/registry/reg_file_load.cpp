@@ -22,11 +22,11 @@ namespace {
 
 // The key at the end of the path below the root, made with every missing key on the way as
 // RegCreateKeyExA makes them without a class.
-Key* makeKey(Key* root, const std::vector<std::string>& path) {
+Key* makeKey(Key* root, const std::vector<Name>& path) {
     Key* key = root;
-    for (const std::string& name : path) {
+    for (const Name& name : path) {
         Key* next = findSubkey(*key, name);
-        key = next ? next : addSubkey(*key, name, "");
+        key = next ? next : addSubkey(*key, name, Name());
     }
     return key;
 }

@@ -1,9 +1,9 @@
 // Reads a registry file into its changes through the shared reader, with the names and string
-// text in code page 1252, as the store holds them. Nothing is applied here, so a file with a
-// problem anywhere changes nothing.
+// data in UTF-16, as the registry holds them. Nothing is applied here, so a file with a problem
+// anywhere changes nothing.
+#include <cstring>
 #include <new>
 
-#include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 #include "reg_file_reader.h"
 
@@ -11,33 +11,35 @@ namespace duz::stand_in {
 
 namespace {
 
-size_t decodeCp1252(const BYTE* bytes, size_t size, char16_t* text) {
-    for (size_t i = 0; i < size; ++i) text[i] = duz::cp1252::toWide(bytes[i]);
-    return size;
+// Text in the ANSI code page as the registry editor converts it (MultiByteToWideChar), into
+// room for at least one unit a byte; the count of units.
+size_t fromCodePage(const BYTE* bytes, size_t size, char16_t* text) {
+    if (size == 0) return 0;
+    const int length = static_cast<int>(size);
+    return static_cast<size_t>(target::MultiByteToWideChar(
+        CP_ACP, 0, reinterpret_cast<LPCCH>(bytes), length, reinterpret_cast<LPWSTR>(text),
+        length));
 }
 
-std::string toAnsi(const char16_t* units, size_t count) {
-    std::string ansi(count, '\0');
-    for (size_t i = 0; i < count; ++i) ansi[i] = static_cast<char>(duz::cp1252::fromWide(units[i]));
-    return ansi;
+// A REGEDIT4 file is converted line by line, as the registry editor reads it, so that a lead
+// byte at the end of a line stays on its line.
+size_t decodeAnsiLines(const BYTE* bytes, size_t size, char16_t* text) {
+    size_t units = 0;
+    for (size_t start = 0; start < size;) {
+        const auto* end =
+            static_cast<const BYTE*>(std::memchr(bytes + start, '\n', size - start));
+        const size_t length = end ? static_cast<size_t>(end - bytes) - start : size - start;
+        units += fromCodePage(bytes + start, length, text + units);
+        if (end) text[units++] = u'\n';
+        start += length + 1;
+    }
+    return units;
 }
 
-// A key name in the code page. A character whose best fit is a backslash (a small or
-// full-width one) becomes the default character instead, so that the name stays one name.
-std::string keyNameToAnsi(const char16_t* units, size_t count) {
-    std::string ansi = toAnsi(units, count);
-    for (size_t i = 0; i < count; ++i)
-        if (ansi[i] == '\\' && units[i] != u'\\') ansi[i] = static_cast<char>(duz::cp1252::DEFAULT_CHAR);
-    return ansi;
-}
-
-// UTF-16LE bytes of string-typed data as code page 1252; an odd last byte is no character and
-// is dropped, as Windows drops it.
-std::vector<BYTE> ansiFromUtf16(const BYTE* bytes, size_t size) {
-    std::vector<BYTE> ansi(size / 2);
-    for (size_t i = 0; i < ansi.size(); ++i)
-        ansi[i] = duz::cp1252::fromWide(static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
-    return ansi;
+std::vector<BYTE> bytesOf(const char16_t* units, size_t count) {
+    std::vector<BYTE> bytes(count * sizeof(char16_t));
+    if (count) std::memcpy(bytes.data(), units, bytes.size());
+    return bytes;
 }
 
 void collectChange(std::vector<RegFileChange>* changes, const regfile::Change& read) {
@@ -50,19 +52,23 @@ void collectChange(std::vector<RegFileChange>* changes, const regfile::Change& r
         for (size_t from = 0; from < read.pathLength;) {
             size_t end = from;
             while (end < read.pathLength && read.path[end] != u'\\') ++end;
-            change.path.push_back(keyNameToAnsi(read.path + from, end - from));
+            change.path.emplace_back(read.path + from, end - from);
             from = end + 1;
         }
         break;
     case regfile::Change::setValue:
         change.type = read.type;
-        if (isStringType(read.type) && read.wideText)
-            change.data = ansiFromUtf16(read.data, read.size);
-        else
+        if (isStringType(read.type) && !read.wideText) {
+            // String-typed hex data of a REGEDIT4 file is in the ANSI code page.
+            std::u16string text(read.size, u'\0');
+            text.resize(fromCodePage(read.data, read.size, text.data()));
+            change.data = bytesOf(text.data(), text.size());
+        } else {
             change.data.assign(read.data, read.data + read.size);
+        }
         [[fallthrough]];
     case regfile::Change::deleteValue:
-        change.name = toAnsi(read.name, read.nameLength);
+        change.name.assign(read.name, read.nameLength);
         break;
     }
     changes->push_back(std::move(change));
@@ -95,7 +101,7 @@ bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* ch
     size_t length = 0;
     regfile::Problem read;
     Collecting collecting{changes};
-    if (regfile::decodeText(bytes, size, decodeCp1252, text.data(), &length, &read) &&
+    if (regfile::decodeText(bytes, size, decodeAnsiLines, text.data(), &length, &read) &&
         regfile::readText(text.data(), length, collect, &collecting, &read) ==
             regfile::Outcome::read)
         return true;

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "fresh_file.h"
-#include "linux/codepage/cp1252.h"
 #include "reg_file.h"
 #include "reg_file_line.h"
 #include "reg_file_writer.h"
@@ -58,26 +57,15 @@ void handOn(Writer& w) {
     if (!w.failed && !w.sink(w.context, bytes.data(), bytes.size())) w.failed = true;
 }
 
-bool holdsLineBreak(const std::string& text) {
-    return text.find('\r') != std::string::npos || text.find('\n') != std::string::npos;
+bool holdsLineBreak(const Name& name) {
+    return !regfile::isWritableName(name.data(), name.size());
 }
 
-void putValue(Writer& w, const std::string& name, const Value& value) {
-    std::u16string wideName;
-    for (char c : name) wideName.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
-    // Version 5 files hold string-typed data as it lies in Windows' store: UTF-16LE.
-    std::vector<BYTE> wideData;
-    if (isStringType(value.type)) {
-        for (BYTE b : value.data) {
-            const char16_t unit = duz::cp1252::toWide(b);
-            wideData.push_back(static_cast<BYTE>(unit & 0xFF));
-            wideData.push_back(static_cast<BYTE>(unit >> 8));
-        }
-    }
-    const std::vector<BYTE>& data = isStringType(value.type) ? wideData : value.data;
+// Version 5 files hold names and string-typed data as the registry does: in UTF-16.
+void putValue(Writer& w, const Name& name, const Value& value) {
     regfile::TextOutput out = outputOf(w);
-    regfile::writeValueLine(out, wideName.data(), wideName.size(), value.type, data.data(),
-                            data.size());
+    regfile::writeValueLine(out, name.data(), name.size(), value.type, value.data.data(),
+                            value.data.size());
 }
 
 bool isOtherRoot(const Writer& w, const Key* key) {
@@ -151,7 +139,7 @@ void putTree(Writer& w, const Key& top, std::u16string path) {
             continue;
         }
         path.push_back(u'\\');
-        for (char c : child.name) path.push_back(duz::cp1252::toWide(static_cast<unsigned char>(c)));
+        path += child.name;
         putKeyLines(w, child, path);
         levels.push_back(levelOf(child));
     }

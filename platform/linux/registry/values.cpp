@@ -1,39 +1,125 @@
-// RegQueryValueExA, RegSetValueExA and RegDeleteValueA.
+// RegQueryValueEx, RegSetValueEx and RegDeleteValue, wide and ANSI. The registry holds string
+// data in UTF-16: the ANSI functions convert it on the way in and on the way out, and count
+// their sizes in the converted bytes.
 #include <cstring>
 #include <mutex>
 
+#include "ansi_names.h"
 #include "guarded.h"
 #include "key_handles.h"
-#include "ansi_names.h"
+
+namespace duz::stand_in {
+
+namespace {
+
+// Which functions a value goes through: their string data and its terminator.
+enum class Form { wide, ansi };
+
+// The data as the form gives it out.
+std::vector<BYTE> dataOf(const Value& value, Form form) {
+    if (form == Form::ansi && isStringType(value.type)) return ansiData(value.data);
+    return value.data;
+}
+
+LONG queryValue(HKEY key, const Name& name, Form form, LPDWORD type, LPBYTE data,
+                LPDWORD size) {
+    // Wine reports REG_NONE, and a size of 0 to a query for the size alone, until the value
+    // is found.
+    const DWORD capacity = size ? *size : 0;
+    if (type) *type = REG_NONE;
+    if (size && !data) *size = 0;
+    if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
+    std::vector<BYTE> found;
+    {
+        std::shared_lock<SplitLock> lock(storeLock());
+        Key* opened = nullptr;
+        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
+        const Value* value = findValue(*opened, name);
+        if (!value) return ERROR_FILE_NOT_FOUND;
+        if (type) *type = value->type;
+        if (!size) return ERROR_SUCCESS;
+        found = dataOf(*value, form);
+        const auto length = static_cast<DWORD>(found.size());
+        *size = length;
+        if (!data) return ERROR_SUCCESS;
+        if (length > capacity) return ERROR_MORE_DATA;
+        copyData(value->type, found, form == Form::wide ? sizeof(char16_t) : 1, data, capacity);
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG setValue(HKEY key, const Name& name, DWORD type, std::vector<BYTE> data) {
+    Value fresh;
+    fresh.type = type;
+    fresh.data.swap(data);
+    std::unique_lock<SplitLock> lock(storeLock());
+    Key* opened = nullptr;
+    if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
+    if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
+    // An existing value keeps the name it was created with.
+    const auto inserted = opened->values->insert(std::make_pair(name, Value{}));
+    if (inserted.second) ++opened->changes;
+    auto stored = inserted.first;
+    stored->second.type = fresh.type;
+    // The old bytes leave with the local copy, after the lock is released.
+    stored->second.data.swap(fresh.data);
+    return ERROR_SUCCESS;
+}
+
+LONG deleteValue(HKEY key, const Name& name) {
+    if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
+    Value removed;
+    std::unique_lock<SplitLock> lock(storeLock());
+    Key* opened = nullptr;
+    if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
+    if (!opened->values) return ERROR_FILE_NOT_FOUND;
+    const auto found = findEntry(*opened->values, name);
+    if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;
+    removed.data.swap(found->second.data);
+    opened->values->erase(found);
+    ++opened->changes;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+}  // namespace duz::stand_in
 
 namespace duz::target {
 
 using namespace duz::stand_in;
 
+LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                      LPDWORD size) {
+    return guarded([&]() -> LONG {
+        if ((data && !size) || reserved) return ERROR_INVALID_PARAMETER;
+        return queryValue(key, wideName(name), Form::wide, type, data, size);
+    });
+}
+
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD size) {
     return guarded([&]() -> LONG {
         if ((data && !size) || reserved || !isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        // Wine reports REG_NONE, and a size of 0 to a query for the size alone, until the
-        // value is found.
-        const DWORD capacity = size ? *size : 0;
-        if (type) *type = REG_NONE;
-        if (size && !data) *size = 0;
-        if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
-        const std::string wanted = valueName(name);
-        std::shared_lock<SplitLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
-        const Value* value = findValue(*opened, wanted);
-        if (!value) return ERROR_FILE_NOT_FOUND;
-        const auto length = static_cast<DWORD>(value->data.size());
-        if (type) *type = value->type;
-        if (size) *size = length;
-        if (!data) return ERROR_SUCCESS;
-        if (length > capacity) return ERROR_MORE_DATA;
-        if (length) std::memcpy(data, value->data.data(), length);
-        terminateString(*value, data, capacity);
-        return ERROR_SUCCESS;
+        return queryValue(key, wideName(name), Form::ansi, type, data, size);
+    });
+}
+
+LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+    return guarded([&]() -> LONG {
+        const Name valueName = wideName(name);
+        if (valueName.size() > MAX_VALUE_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
+        if (!data && size) return ERROR_NOACCESS;
+        // A string whose count left out its terminator gets it counted, as Windows does.
+        constexpr DWORD UNIT = sizeof(char16_t);
+        const DWORD units = size / UNIT;
+        if (units && isStringType(type)) {
+            char16_t last = 0, next = 0;  // read bytewise: the data need not be aligned
+            std::memcpy(&last, data + (units - 1) * UNIT, UNIT);
+            std::memcpy(&next, data + units * UNIT, UNIT);
+            if (last && !next) size += UNIT;
+        }
+        return setValue(key, valueName, type, std::vector<BYTE>(data, data + size));
     });
 }
 
@@ -43,47 +129,20 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
-        // Kept as the name reads back; an existing value keeps the name it was created with.
-        const std::string valueKey = storedName(valueName(name));
-        Value fresh;
-        fresh.type = type;
-        if (size && isStringType(type)) {
-            // Wine keeps string data in UTF-16, so it reads back as converted there and back.
-            const std::string text = storedText(reinterpret_cast<const char*>(data), size);
-            fresh.data.assign(text.begin(), text.end());
-        } else if (size) {
-            fresh.data.assign(data, data + size);
-        }
-        std::unique_lock<SplitLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
-        if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
-        const auto inserted = opened->values->insert(std::make_pair(valueKey, Value{}));
-        if (inserted.second) ++opened->changes;
-        auto stored = inserted.first;
-        stored->second.type = fresh.type;
-        // The old bytes leave with the local copy, after the lock is released.
-        stored->second.data.swap(fresh.data);
-        return ERROR_SUCCESS;
+        std::vector<BYTE> stored = isStringType(type) ? wideData(data, size)
+                                                      : std::vector<BYTE>(data, data + size);
+        return setValue(key, wideName(name), type, std::move(stored));
     });
+}
+
+LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
+    return guarded([&]() -> LONG { return deleteValue(key, wideName(name)); });
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     return guarded([&]() -> LONG {
         if (!isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
-        const std::string wanted = valueName(name);
-        Value removed;
-        std::unique_lock<SplitLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
-        if (!opened->values) return ERROR_FILE_NOT_FOUND;
-        const auto found = findEntry(*opened->values, wanted);
-        if (found == opened->values->end()) return ERROR_FILE_NOT_FOUND;
-        removed.data.swap(found->second.data);
-        opened->values->erase(found);
-        ++opened->changes;
-        return ERROR_SUCCESS;
+        return deleteValue(key, wideName(name));
     });
 }
 

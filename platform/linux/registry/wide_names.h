@@ -1,0 +1,24 @@
+// Names and paths as the wide registry functions take them: Wine counts a text as
+// RtlInitUnicodeString does, so its first 32766 units count and any beyond are cut off.
+#pragma once
+
+#include <string>
+
+#include "name_fold.h"
+#include "target.h"
+
+namespace duz::stand_in {
+
+// The longest value name, in characters, that the registry stores.
+constexpr size_t MAX_VALUE_NAME_LENGTH = 16383;
+
+inline Name wideName(LPCWSTR name) {
+    if (!name) return Name();
+    const auto* units = reinterpret_cast<const char16_t*>(name);
+    const size_t length = std::char_traits<char16_t>::length(units);
+    return Name(units, length < os::TEXT_LIMIT ? length : os::TEXT_LIMIT - 1);
+}
+
+inline bool namesNoValue(const Name& name) { return name.size() > MAX_VALUE_NAME_LENGTH; }
+
+}  // namespace duz::stand_in
