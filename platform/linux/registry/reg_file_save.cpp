@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "fresh_file.h"
 #include "reg_file.h"
@@ -32,18 +33,31 @@ struct Writer {
     void* context;
     std::u16string text;  // not yet handed on
     bool failed = false;  // the sink refused a piece
+    bool outOfMemory = false;  // the text could not grow
     // Keys and values left out: whose name or the name of a key above them holds a line
     // break, which the format cannot write; and those deeper than a file may hold.
     size_t lineBreakLeftOut = 0;
     size_t tooDeepLeftOut = 0;
 };
 
+// The shared writer is built without exceptions, so none may pass through it: running out of
+// memory ends its writing and is thrown again once it has returned (throwIfOutOfMemory).
 bool append(void* context, const char16_t* units, size_t count) {
-    static_cast<std::u16string*>(context)->append(units, count);
-    return true;
+    auto* w = static_cast<Writer*>(context);
+    try {
+        w->text.append(units, count);
+        return true;
+    } catch (const std::bad_alloc&) {
+        w->outOfMemory = true;
+        return false;
+    }
 }
 
-regfile::TextOutput outputOf(Writer& w) { return regfile::TextOutput{append, &w.text}; }
+regfile::TextOutput outputOf(Writer& w) { return regfile::TextOutput{append, &w}; }
+
+void throwIfOutOfMemory(const Writer& w) {
+    if (w.outOfMemory) throw std::bad_alloc();
+}
 
 // Hands the text written so far on as UTF-16LE.
 void handOn(Writer& w) {
@@ -66,6 +80,7 @@ void putValue(Writer& w, const Name& name, const Value& value) {
     regfile::TextOutput out = outputOf(w);
     regfile::writeValueLine(out, name.data(), name.size(), value.type, value.data.data(),
                             value.data.size());
+    throwIfOutOfMemory(w);
 }
 
 bool isOtherRoot(const Writer& w, const Key* key) {
@@ -91,6 +106,7 @@ size_t countTree(const Key& top) {
 void putKeyLines(Writer& w, const Key& key, const std::u16string& path) {
     regfile::TextOutput out = outputOf(w);
     regfile::writeKeyLine(out, path.data(), path.size());
+    throwIfOutOfMemory(w);
     if (w.text.size() >= PIECE_UNITS) handOn(w);
     if (key.values) {
         for (const auto& entry : *key.values) {
@@ -154,12 +170,14 @@ bool render(Key* const* roots, ByteSink sink, void* context, Writer* result) {
     w.text.push_back(u'\uFEFF');
     regfile::TextOutput out = outputOf(w);
     regfile::writeHeader(out);
+    throwIfOutOfMemory(w);
     for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
         std::u16string path;
         for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
         putTree(w, *roots[saved.root], path);
     }
     regfile::writeEnd(out);
+    throwIfOutOfMemory(w);
     handOn(w);
     return !w.failed;
 }
