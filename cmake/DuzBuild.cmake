@@ -48,16 +48,20 @@ endfunction()
 
 # Builds a JNI library from the bridge, the registry library, the given os layer binding and
 # the target's facilities, exporting the JNI entry points and the names that the exports file
-# lists beside them.
+# lists beside them. On Linux the facilities are the stand-ins' shared library, found beside
+# the JNI library wherever it is copied.
 function(duz_jni_library name os_objects exports)
   add_library(${name} SHARED $<TARGET_OBJECTS:duz_bridge> $<TARGET_OBJECTS:duz_registry>
-                             $<TARGET_OBJECTS:${os_objects}> $<TARGET_OBJECTS:duz_target>)
+                             $<TARGET_OBJECTS:${os_objects}>)
   target_link_libraries(${name} PRIVATE ${DUZ_SYSTEM_LIBRARIES})
   if(WIN32)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:duz_target>)
     set_target_properties(${name} PROPERTIES PREFIX "")
     # Only what the code marks for export leaves the DLL.
     target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
   else()
+    target_link_libraries(${name} PRIVATE Duz64Izu221StandIns)
+    set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
     find_package(Threads REQUIRED)
     target_link_libraries(${name} PRIVATE Threads::Threads)
     target_link_options(${name} PRIVATE -Wl,--version-script=${exports})

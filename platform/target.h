@@ -16,9 +16,17 @@ extern "C" NTSTATUS NTAPI NtDeleteKey(HANDLE key);
 extern "C" NTSTATUS NTAPI RtlFormatCurrentUserKeyPath(PUNICODE_STRING path);
 #endif
 
+// On Linux the stand-ins live in a shared library of their own, which every copy of the JNI
+// library in a process uses, so these are the names it exports.
+#ifdef _WIN32
+#define DUZ_TARGET_EXPORT
+#else
+#define DUZ_TARGET_EXPORT __attribute__((visibility("default")))
+#endif
+
 namespace duz::target {
 using os::FileStatus;
-#define DUZ_TARGET_DECLARE(result, name, params, args, failure) result name params;
+#define DUZ_TARGET_DECLARE(result, name, params, args, failure) DUZ_TARGET_EXPORT result name params;
 #ifdef _WIN32
 #define DUZ_TARGET_USE_SYSTEM(result, name, params, args, failure) using ::name;
 DUZ_OS_SYSTEM_FUNCTIONS(DUZ_TARGET_USE_SYSTEM)
@@ -28,6 +36,7 @@ DUZ_OS_SYSTEM_FUNCTIONS(DUZ_TARGET_DECLARE)
 #endif
 DUZ_OS_RUNTIME_FUNCTIONS(DUZ_TARGET_DECLARE)
 #undef DUZ_TARGET_DECLARE
+#undef DUZ_TARGET_EXPORT
 }  // namespace duz::target
 
 namespace target = duz::target;

@@ -29,7 +29,8 @@ import org.junit.jupiter.params.provider.MethodSource;
  * leave no more than the one copy. Each run is a JVM of its own.
  */
 class LibraryCopyTest {
-    private static final String LIBRARY = "vormak/kelbry/zud/zudl/native/linux-x86-64/libDuz64Izu221.so";
+    private static final String FOLDER = "vormak/kelbry/zud/zudl/native/linux-x86-64/";
+    private static final String LIBRARY = FOLDER + "libDuz64Izu221.so";
     /** Another user of the machine. */
     private static final int OTHER = 1000;
 
@@ -152,7 +153,7 @@ class LibraryCopyTest {
                 Map.of("XDG_CACHE_HOME", dir.resolve("cache").toString()), "-Djava.io.tmpdir=" + tmp[0]);
         assertEquals(0, run.status, run.output);
         assertEquals(Paths.get(tmp[1]), run.library().getParent().getParent(), run.output);
-        assertEquals(List.of(run.library()), libraryFiles(dir));
+        assertEquals(sorted(run.mapped()), libraryFiles(dir));
     }
 
     @Test
@@ -180,14 +181,18 @@ class LibraryCopyTest {
         Path tmp = folder(dir.resolve("tmp"), 0700);
         LoadProbeRun first = probe(tmp, "halt");
         assertEquals(0, first.status, first.output);
-        Path copy = first.library();
-        byte[] jars = jarsLibrary();
-        Files.write(copy, new byte[jars.length]);
+        List<Path> copies = sorted(first.mapped());
+        assertEquals(2, copies.size(), first.output);
+        for (Path copy : copies) {
+            Files.write(copy, new byte[(int) Files.size(copy)]);
+        }
 
         LoadProbeRun second = probe(tmp);
         assertEquals(0, second.status, second.output);
-        assertEquals(copy, second.library());
-        assertArrayEquals(jars, Files.readAllBytes(copy));
+        assertEquals(copies, sorted(second.mapped()));
+        for (Path copy : copies) {
+            assertArrayEquals(jarsFile(copy.getFileName().toString()), Files.readAllBytes(copy), copy.toString());
+        }
     }
 
     @Test
@@ -196,7 +201,7 @@ class LibraryCopyTest {
         for (int run = 0; run < 3; run++) {
             LoadProbeRun halted = probe(tmp, "halt");
             assertEquals(0, halted.status, halted.output);
-            assertEquals(List.of(halted.library()), libraryFiles(tmp));
+            assertEquals(sorted(halted.mapped()), libraryFiles(tmp));
         }
         try (Stream<Path> all = Files.walk(tmp)) {
             assertEquals(List.of(), all.filter(file -> file.toString().endsWith(".part")).collect(Collectors.toList()));
@@ -210,11 +215,15 @@ class LibraryCopyTest {
                 Map.of("XDG_CACHE_HOME", dir.resolve("no-cache").toString()), options);
     }
 
-    private static byte[] jarsLibrary() throws IOException {
+    private static byte[] jarsFile(String name) throws IOException {
         try (JarFile jar = new JarFile(LoadProbeRun.libraryJar().toFile());
-                InputStream in = jar.getInputStream(jar.getEntry(LIBRARY))) {
+                InputStream in = jar.getInputStream(jar.getEntry(FOLDER + name))) {
             return in.readAllBytes();
         }
+    }
+
+    private static List<Path> sorted(List<Path> files) {
+        return files.stream().sorted().collect(Collectors.toList());
     }
 
     /** Every library file under the folder, copies and files left half-written alike. */

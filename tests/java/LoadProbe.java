@@ -18,6 +18,15 @@ public final class LoadProbe {
 
     public static void main(String[] args) throws IOException {
         System.out.println("SendIniChangeMessage=" + Duz64Izu221.SendIniChangeMessage());
+        printMapped();
+        System.out.flush();
+        if (args.length > 0 && args[0].equals("halt")) {
+            Runtime.getRuntime().halt(0);
+        }
+    }
+
+    /** Prints each file of the library that the process mapped, and its folder's permissions. */
+    static void printMapped() throws IOException {
         List<String> mapped = Files.readAllLines(Paths.get("/proc/self/maps")).stream()
                 .filter(line -> line.contains("Duz64Izu221"))
                 .map(line -> line.substring(line.indexOf('/')))
@@ -27,10 +36,6 @@ public final class LoadProbe {
             Path folder = Paths.get(file).getParent();
             System.out.println("mapped=" + file);
             System.out.println("folder=" + PosixFilePermissions.toString(Files.getPosixFilePermissions(folder)));
-        }
-        System.out.flush();
-        if (args.length > 0 && args[0].equals("halt")) {
-            Runtime.getRuntime().halt(0);
         }
     }
 }

@@ -12,7 +12,10 @@ import java.util.Map;
 import java.util.concurrent.TimeUnit;
 import java.util.stream.Collectors;
 
-/** A run of LoadProbe in a JVM of its own, without java.library.path or JVM options. */
+/**
+ * A run of LoadProbe, or another probe that prints what it mapped as LoadProbe does, in a JVM
+ * of its own, without java.library.path or JVM options.
+ */
 final class LoadProbeRun {
     final int status;
     final String output;
@@ -28,6 +31,12 @@ final class LoadProbeRun {
      */
     static LoadProbeRun run(String classPath, List<String> prefix, Map<String, String> environment,
             String... options) throws Exception {
+        return run("LoadProbe", classPath, prefix, environment, options);
+    }
+
+    /** Runs the main class as {@link #run(String, List, Map, String...)} runs LoadProbe. */
+    static LoadProbeRun run(String mainClass, String classPath, List<String> prefix,
+            Map<String, String> environment, String... options) throws Exception {
         List<String> command = new ArrayList<>(prefix);
         command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
         List<String> all = Arrays.asList(options);
@@ -35,7 +44,7 @@ final class LoadProbeRun {
         command.addAll(split < 0 ? all : all.subList(0, split));
         command.add("-cp");
         command.add(classPath);
-        command.add("LoadProbe");
+        command.add(mainClass);
         if (split >= 0) {
             command.addAll(all.subList(split + 1, all.size()));
         }
