@@ -127,18 +127,7 @@ const char* describe(Calls calls) {
     return "";
 }
 
-#ifdef _WIN32
-constexpr bool kUnloadsWhileCallerLives = true;
-#else
-// glibc keeps a library loaded while a thread that ran it holds thread-local objects with
-// destructors, as the registry stand-in's per-thread slots are, and unloads it when the thread
-// ends; loading it again meanwhile reuses it.
-constexpr bool kUnloadsWhileCallerLives = false;
-#endif
-
 TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
-    // A library that a living thread keeps loaded stays so for the rest of the program, so
-    // those cases come last for each file.
     const UnloadCase cases[] = {
         {"Duz64Izu221", Calls::None},
         {"Duz64Izu221", Calls::OnEndedThread},
@@ -153,7 +142,6 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
         SCOPED_TRACE(std::string(c.library) + describe(c.calls));
         const std::string file = fileOf(c.library);
         ASSERT_FALSE(stillLoaded(file)) << file << " is loaded before the test";
-        const bool mustUnload = c.calls != Calls::OnLivingThread || kUnloadsWhileCallerLives;
         const long before = nextFreeSlot();
         ASSERT_GE(before, 0);
         std::string problem;
@@ -175,7 +163,7 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
                 problem = callEachMethod(lib, methods);
             }
             if (!unload(module) && problem.empty()) problem = "cannot unload " + file;
-            if (problem.empty() && mustUnload && stillLoaded(file))
+            if (problem.empty() && stillLoaded(file))
                 problem = file + " stays loaded";
             if (!problem.empty()) break;
             ++cycles;
@@ -189,6 +177,46 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
             }
         }
         EXPECT_EQ(problem, "") << "after " << cycles << " cycles";
+    }
+}
+
+// A JVM that drops a class loader unloads its copy of the library, and a class loader that
+// comes later loads one anew: the registry stays the process's, as Windows keeps it, so what
+// the first load wrote the next reads. On Linux the stand-ins' library, which holds it, stays
+// loaded when the library goes.
+TEST(LibraryUnload, TheRegistryOutlivesTheLibrary) {
+    TestKey key;
+    const std::u16string path = std::u16string(key.path().begin(), key.path().end()) + u"\\Outlives";
+    const std::string file = fileOf("Duz64Izu221");
+    for (const bool writes : {true, false}) {
+        SCOPED_TRACE(writes ? "the load that writes" : "the load that reads");
+        ASSERT_FALSE(stillLoaded(file));
+        Module module = load(file);
+        ASSERT_NE(module, nullptr);
+        BridgeLibrary lib{};
+        ASSERT_TRUE(resolveMethods(module, &lib));
+        // On a thread that ends before the unload, as a JVM's threads end, so that no
+        // thread-local object of a living thread holds either library.
+        std::thread caller([&] {
+            FakeJvm jvm;
+            const jstring root = jvm.string(u"HKEY_CURRENT_USER");
+            if (writes) {
+                lib.RegSetValue(jvm.env(), nullptr, root, jvm.string(path), jvm.string(u"Value"),
+                                jvm.string(u"written before the unload"), jvm.string(u""));
+                EXPECT_FALSE(jvm.exceptionPending());
+            } else {
+                const jstring read = lib.RegGetValue(jvm.env(), nullptr, root, jvm.string(path),
+                                                     jvm.string(u"Value"), jvm.string(u""));
+                EXPECT_FALSE(jvm.exceptionPending());
+                EXPECT_EQ(jvm.exceptionPending() ? u"" : jvm.text(read), u"written before the unload");
+            }
+        });
+        caller.join();
+        EXPECT_TRUE(unload(module));
+        EXPECT_FALSE(stillLoaded(file));
+#ifndef _WIN32
+        EXPECT_TRUE(stillLoaded(DUZ_STAND_INS_FILE));
+#endif
     }
 }
 
