@@ -38,6 +38,16 @@ size_t entriesIn(const std::string& folder) {
     return entries;
 }
 
+// What an open file holds from its start; nothing for no file, or for a FIFO that no one
+// writes.
+std::string contentOf(int fd) {
+    std::string content;
+    char chunk[256];
+    for (ssize_t got; fd >= 0 && (got = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(content.size()))) > 0;)
+        content.append(chunk, static_cast<size_t>(got));
+    return content;
+}
+
 std::vector<BYTE> range(int from, int to) {
     std::vector<BYTE> bytes;
     for (int b = from; b < to; ++b) bytes.push_back(static_cast<BYTE>(b));
@@ -222,6 +232,11 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
         {"a FIFO at the target",
          [](const ScratchDirectory&, const std::string& e) { ASSERT_EQ(::mkfifo(e.c_str(), 0666), 0); },
          true},
+        {"a hard link at the target to another file",
+         [](const ScratchDirectory& s, const std::string& e) {
+             ASSERT_EQ(::link(s.path("victim").c_str(), e.c_str()), 0);
+         },
+         true},
         {"a file everyone may read and write at the target",
          [](const ScratchDirectory&, const std::string& e) {
              const int fd = ::open(e.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
@@ -251,6 +266,7 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
         // into it.
         const int plantedFile =
             c.atTarget ? ::open(planted.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW) : -1;
+        const std::string plantedBefore = contentOf(plantedFile);
         ASSERT_TRUE(saveRegFile(target.c_str()));
 
         struct stat saved {};
@@ -264,11 +280,8 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(victim).rdbuf()), {}),
                   "the victim's own");
         EXPECT_FALSE(std::filesystem::exists(scratch.path("elsewhere.reg")));
-        if (plantedFile >= 0) {
-            char byte;
-            EXPECT_LE(::read(plantedFile, &byte, 1), 0);
-            ::close(plantedFile);
-        }
+        EXPECT_EQ(contentOf(plantedFile), plantedBefore);
+        if (plantedFile >= 0) ::close(plantedFile);
         // The target and the victim, and the thing planted beside the target: no new file left.
         EXPECT_EQ(entriesIn(scratch.path()), c.atTarget ? 2u : 3u);
     }
@@ -276,29 +289,32 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
+// Where no file can be made, the line names the reason, nothing waits on a FIFO on the way,
+// and no new file is left behind.
 TEST(RegFileSave, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
-    ScratchDirectory scratch;
-    const std::string inMissingFolder = scratch.path("missing") + "/saved.reg";
-    {
-        StandardErrorCapture capture(scratch.path("stderr.txt"));
-        EXPECT_FALSE(saveRegFile(inMissingFolder.c_str()));
-        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + inMissingFolder +
-                                        ": cannot be written (No such file or directory)\n");
-    }
+    ScratchDirectory scratch, captures;
+    const std::string fifo = scratch.path("fifo"), file = scratch.file("file");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string overFolder = scratch.directory("folder.reg");
-    {
-        StandardErrorCapture capture(scratch.path("stderr2.txt"));
-        EXPECT_FALSE(saveRegFile(overFolder.c_str()));
-        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + overFolder +
-                                        ": cannot be written (Is a directory)\n");
+    const struct {
+        std::string target;
+        const char* reason;
+    } cases[] = {
+        {scratch.path("missing") + "/saved.reg", "No such file or directory"},
+        {overFolder, "Is a directory"},
+        {scratch.path("folder.reg") + "/", "Is a directory"},
+        {fifo + "/saved.reg", "Not a directory"},
+        {file + "/saved.reg", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        StandardErrorCapture capture(captures.path("stderr.txt"));
+        EXPECT_FALSE(saveRegFile(c.target.c_str()));
+        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + c.target + ": cannot be written (" +
+                                        c.reason + ")\n");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(overFolder));
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 3u);  // the folder and the two captures: no new file left behind
+    EXPECT_TRUE(std::filesystem::is_empty(overFolder));
+    EXPECT_EQ(entriesIn(scratch.path()), 3u);  // the FIFO, the file and the folder: no new file
 }
 
 }  // namespace
