@@ -113,7 +113,7 @@ TEST_F(CodePageTextTest, TheValueLimitCountsBytesNotCharacters) {
     }
     size_t widest = 0;
     for (size_t w : widths) widest = w > widest ? w : widest;
-    EXPECT_GE(widest, own.codePage == 1252 ? 1u : 2u);
+    EXPECT_GE(widest, isSingleByte(own.codePage) ? 1u : 2u);
 }
 
 // Bytes of any kind stored by another program read back as the code page converts them, up to

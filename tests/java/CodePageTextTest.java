@@ -23,6 +23,16 @@ class CodePageTextTest {
             case "949": return "한국어 텍스트입니다";
             case "950": return "繁體中文的許功蓋";
             case "65001": return "UTF-8: 日本語, 한국어, Ελληνικά, 😀";
+            case "874": return "ภาษาไทย ABC";
+            case "1250": return "Zażółć gęślą jaźń";
+            case "1251": return "Привет, мир";
+            case "1253": return "Καλημέρα κόσμε";
+            case "1254": return "İstanbul ğüşıöç";
+            case "1255": return "שלום עולם";
+            case "1256": return "مرحبا بالعالم";
+            case "1257": return "Ąžuolas ėjo į šilą";
+            // A letter and a combining tone mark, as 1258 has them.
+            case "1258": return "Tiê\u0301ng Viê\u0323t";
             default: return "Café crème, naïve façade";
         }
     }
@@ -34,7 +44,8 @@ class CodePageTextTest {
             case "949": return Charset.forName("x-windows-949");
             case "950": return Charset.forName("x-windows-950");
             case "65001": return Charset.forName("UTF-8");
-            default: return Charset.forName("windows-1252");
+            case "874": return Charset.forName("x-windows-874");
+            default: return Charset.forName("windows-" + CODE_PAGE);
         }
     }
 

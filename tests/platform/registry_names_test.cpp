@@ -79,6 +79,10 @@ const Spelling kSpellings[] = {
     {u"\u03c2", u"\u03c3", false},               // final and other small sigma
     {u"\u00df", u"\u1e9e", false},               // sharp s and its capital
     {u"\u00e9", u"e", false},                    // an accent is no case
+    // Scripts without case: the ASCII letter beside them still folds.
+    {u"a\u05d0", u"A\u05d0", true},              // Hebrew
+    {u"b\u0627", u"B\u0627", true},              // Arabic
+    {u"c\u0e01", u"C\u0e01", true},              // Thai
 };
 
 class RegistryNames : public OpenedKeyTest {};
@@ -136,9 +140,9 @@ TEST_F(RegistryNames, ValueNamesFoldLettersBeyondAscii) {
 
 // Characters in the order of their folded UTF-16 units; each case writes them in other cases.
 TEST_F(RegistryNames, EnumerationFollowsFoldedUnits) {
-    const std::u16string ordered[] = {u"_",      u"B",       u"z",      u"\u00c9",
-                                      u"\u00fe", u"\u0100",  u"\u03a9", u"\u0416",
-                                      u"\u2160", u"\u24b6",  u"\u3042", u"\uff21"};
+    const std::u16string ordered[] = {u"_",      u"B",      u"z",      u"\u00c9", u"\u00fe",
+                                      u"\u0100", u"\u03a9", u"\u0416", u"\u05d0", u"\u0627",
+                                      u"\u0e01", u"\u2160", u"\u24b6", u"\u3042", u"\uff21"};
     std::vector<std::string> expected;
     for (const std::u16string& c : ordered)
         if (!ansi(c).empty()) expected.push_back(ansi(c));

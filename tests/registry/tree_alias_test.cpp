@@ -79,10 +79,14 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
     setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
     setString(x + "\\sibling", "", "sibling default");
     // A name with small letters beyond ASCII and the same name in capitals, in letters that
-    // the code page has: Latin-1 in 1252 and 65001, Greek in the double-byte code pages.
+    // the code page has: Latin-1 in 1252 and 65001, Greek in the double-byte code pages,
+    // Cyrillic in 1251; in ASCII where the code page has no letters of case beyond it (874,
+    // 1255, 1256).
     std::string lowerE, upperE;
     for (const auto& [small, capital] : {std::pair{u"Brk\u00e9", u"BRK\u00c9"},
-                                          std::pair{u"Brk\u03c3\u03c9", u"BRK\u03a3\u03a9"}}) {
+                                          std::pair{u"Brk\u03c3\u03c9", u"BRK\u03a3\u03a9"},
+                                          std::pair{u"Brk\u0436\u044f", u"BRK\u0416\u042f"},
+                                          std::pair{u"Brke", u"BRKE"}}) {
         const std::string a = toAnsi(small), b = toAnsi(capital);
         if (lowerE.empty() && fromAnsi(a) == small && fromAnsi(b) == capital) {
             lowerE = key.below(a);

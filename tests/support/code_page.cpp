@@ -8,6 +8,36 @@ const std::vector<CodePageText>& codePageTexts() {
          u"caf\u00e9 \u00c6r\u00f8 \u00c0\u00c9\u00ce\u00d5\u00dc \u00df \u20ac\u2030",
          "caf\xE9 \xC6r\xF8 \xC0\xC9\xCE\xD5\xDC \xDF \x80\x89", u"caf\u00e9 \u00c6r\u00f8",
          u"\u0100\u0107\u0150\uff21\u4e2d\uac00\u0391\u0416"},
+        // The single-byte code pages but 1252, each with a language of its own.
+        {874, "Thai", u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 ABC",
+         "\xC0\xD2\xC9\xD2\xE4\xB7\xC2 ABC", u"\u0e44\u0e17\u0e22", u"\u00e9\u0100\u4e2d\u0416"},
+        {1250, "Central European",
+         u"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144",
+         "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1", u"\u0141\u00f3d\u017a",
+         u"\u00f1\u4e2d\u0416\u03b1"},
+        {1251, "Cyrillic", u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440",
+         "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0", u"\u041f\u0440\u0438\u0432\u0435\u0442",
+         u"\u00e9\u4e2d\u03b1\u0100"},
+        {1253, "Greek",
+         u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03ba\u03cc\u03c3\u03bc\u03b5",
+         "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5",
+         u"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1", u"\u00e9\u4e2d\u0416\u0100"},
+        {1254, "Turkish", u"\u0130stanbul \u011f\u00fc\u015f\u0131\u00f6\u00e7",
+         "\xDDstanbul \xF0\xFC\xFE\xFD\xF6\xE7", u"I\u015f\u0131k", u"\u0416\u4e2d\u03b1\u0100"},
+        {1255, "Hebrew", u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
+         "\xF9\xEC\xE5\xED \xF2\xE5\xEC\xED", u"\u05e9\u05dc\u05d5\u05dd",
+         u"\u0416\u4e2d\u03b1\u0100"},
+        {1256, "Arabic",
+         u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+         "\xE3\xD1\xCD\xC8\xC7 \xC8\xC7\xE1\xDA\xC7\xE1\xE3", u"\u0645\u0631\u062d\u0628\u0627",
+         u"\u0416\u4e2d\u03b1\u0100"},
+        {1257, "Baltic", u"\u0104\u017euolas \u0117jo \u012f \u0161il\u0105",
+         "\xC0\xFEuolas \xEBjo \xE1 \xF0il\xE0", u"\u0104\u017euolas",
+         u"\u0416\u4e2d\u03b1\u00f1"},
+        // Vietnamese letters as 1258 has them: a letter and a combining tone mark, which neither
+        // direction composes; a precomposed letter has no byte (U+1EC7).
+        {1258, "Vietnamese", u"Ti\u00ea\u0301ng Vi\u00ea\u0323t", "Ti\xEA\xECng Vi\xEA\xF2t",
+         u"Vi\u00ea\u0323t", u"\u1ec7\u4e2d\u0416\u0100"},
         // Two trail bytes here are 0x5C, the backslash: U+30BD and U+8868.
         {932, "Japanese", u"\u65e5\u672c\u8a9e\u306e\u30bd\u8868\u793a\u3001\uff76\uff80\uff85",
          "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x5C\x95\x5C\x8E\xA6\x81\x41\xB6\xC0\xC5",
@@ -55,6 +85,15 @@ const CodePageText& codePageText() {
     for (const CodePageText& text : codePageTexts())
         if (text.codePage == codePage) return text;
     return codePageTexts().front();
+}
+
+bool isSingleByte(UINT codePage) {
+    if (codePage == CP_UTF8) return false;
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+        const char pair[2] = {static_cast<char>(lead), 'a'};
+        if (os::MultiByteToWideChar(codePage, 0, pair, 2, nullptr, 0) != 2) return false;
+    }
+    return true;
 }
 
 std::string toAnsi(const std::u16string& text, UINT codePage) {

@@ -28,6 +28,9 @@ const CodePageText& codePageText();
 // Every code page listed, for tests that convert in a code page given by number.
 const std::vector<CodePageText>& codePageTexts();
 
+// Whether every character of the code page is one byte: no byte starts a longer one.
+bool isSingleByte(UINT codePage);
+
 // WideCharToMultiByte in the code page, no flags and no default character, no terminator.
 std::string toAnsi(const std::u16string& text, UINT codePage = CP_ACP);
 // MultiByteToWideChar with MB_PRECOMPOSED of the bytes up to their first zero byte, as the
