@@ -72,3 +72,20 @@ function(duz_jni_library name os_objects exports)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
   endif()
 endfunction()
+
+# The ANSI code pages of cmake/code-pages.txt: DUZ_CODE_PAGES every one, in the list's order,
+# and DUZ_WHOLE_SUITE_CODE_PAGES those in which every test program runs.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/code-pages.txt duz_code_page_lines REGEX "^[0-9]")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/code-pages.txt)
+set(DUZ_CODE_PAGES "")
+set(DUZ_WHOLE_SUITE_CODE_PAGES "")
+foreach(line IN LISTS duz_code_page_lines)
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 page)
+  list(GET fields 2 suite)
+  list(APPEND DUZ_CODE_PAGES ${page})
+  if(suite STREQUAL "whole")
+    list(APPEND DUZ_WHOLE_SUITE_CODE_PAGES ${page})
+  endif()
+endforeach()

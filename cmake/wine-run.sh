@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine64. DUZ_WINE_CODEPAGE chooses the ANSI code page: Wine takes
-# it from the locale (1252 from C.UTF-8, 932 from ja_JP, 936 zh_CN, 949 ko_KR, 950 zh_TW);
-# 65001 comes from the program's manifest, so its run uses the C.UTF-8 locale. The test scripts
+# it from the locale, which cmake/code-pages.txt gives for each (1252 from C.UTF-8, 932 from
+# ja_JP, 1251 from ru_RU, ...); 65001 comes from the program's manifest, so its run uses the
+# C.UTF-8 locale. The test scripts
 # hand in a throwaway prefix per code page through DUZ_WINEPREFIX_CP<code page> (and the 1252
 # one, the default, through DUZ_WINEPREFIX); without one, this run makes its own and removes it
 # afterwards. One prefix never serves two locales, so no wineserver does either.
@@ -9,14 +10,8 @@ set -u
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 codepage=${DUZ_WINE_CODEPAGE:-1252}
-case $codepage in
-  1252 | 65001) LANG=C.UTF-8 ;;
-  932) LANG=ja_JP.UTF-8 ;;
-  936) LANG=zh_CN.UTF-8 ;;
-  949) LANG=ko_KR.UTF-8 ;;
-  950) LANG=zh_TW.UTF-8 ;;
-  *) echo "wine-run.sh: no locale for code page $codepage" >&2; exit 2 ;;
-esac
+LANG=$(bash "$(dirname "${BASH_SOURCE[0]}")/../scripts/code-pages.sh" locale "$codepage") ||
+  { echo "wine-run.sh: no locale for code page $codepage" >&2; exit 2; }
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" LANG
 unset LC_ALL LC_CTYPE
 prefix_variable=DUZ_WINEPREFIX_CP$codepage

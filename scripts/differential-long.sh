@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The long differential run: builds the Linux and Windows presets, then runs the same seeded
 # sequences of registry operations against the Linux stand-in and, under wine64, against
-# Wine's registry, in every code page the stand-in has (1252, 932, 936, 949, 950 and 65001:
-# Wine's locale, or for UTF-8 the program whose manifest asks for it, and the same code page for
+# Wine's registry, in every code page of cmake/code-pages.txt (Wine's locale, or for UTF-8
+# the program whose manifest asks for it, and the same code page for
 # the Linux run through DUZ64IZU221_CODEPAGE), and compares the transcripts. Stops at the first
 # seed whose transcripts differ and shows the first differing lines; rerun that seed with a dump
 # interval of 1 (DUZ64IZU221_CODEPAGE=<page> build/linux/out/registry_differential <seed>
 # <operations> 1) to find the operation where the two part.
 #   scripts/differential-long.sh [first seed, 1000] [seeds, 5] [operations per seed, 20000]
-#                                [code pages, "1252 932 936 949 950 65001"]
+#                                [code pages, every one of the list]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-first=${1:-1000} seeds=${2:-5} operations=${3:-20000} pages=${4:-1252 932 936 949 950 65001}
+first=${1:-1000} seeds=${2:-5} operations=${3:-20000} pages=${4:-$(bash scripts/code-pages.sh all)}
 bash scripts/install-deps.sh >/dev/null
 for preset in linux windows; do
   cmake --preset "$preset" >/dev/null
@@ -20,11 +20,8 @@ done
 source scripts/wine-prefix.sh
 for page in $pages; do
   program=build/windows/out/registry_differential.exe
-  case $page in
-    1252 | 932 | 936 | 949 | 950) ;;
-    65001) program=build/windows/out/registry_differential-utf8.exe ;;
-    *) echo "no such code page: $page"; exit 2 ;;
-  esac
+  bash scripts/code-pages.sh locale "$page" >/dev/null || exit 2
+  [ "$page" = 65001 ] && program=build/windows/out/registry_differential-utf8.exe
   echo "== code page $page"
   for ((seed = first; seed < first + seeds; ++seed)); do
     DUZ_WINE_CODEPAGE=$page DUZ64IZU221_CODEPAGE=$page \

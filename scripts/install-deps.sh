@@ -19,8 +19,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-# The locales the Windows tests run Wine in, one per ANSI code page: Wine takes the code page
-# and the charset of Unix file names from them.
-for locale in en_US ja_JP zh_CN ko_KR zh_TW; do
-  locale -a 2>/dev/null | grep -qix "$locale\.utf-\?8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+# The locales the Windows tests run Wine in, one per ANSI code page (cmake/code-pages.txt): Wine
+# takes the code page and the charset of Unix file names from them.
+for locale in $(bash "$(dirname "$0")/code-pages.sh" locales); do
+  [ "$locale" = C.UTF-8 ] && continue
+  name=${locale%.UTF-8}
+  locale -a 2>/dev/null | grep -qix "$name\.utf-\?8" || localedef -i "$name" -f UTF-8 "$name.UTF-8"
 done

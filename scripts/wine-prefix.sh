@@ -39,7 +39,8 @@ duz_wine_boot 1252 "$DUZ_WINEPREFIX"
 
 duz_wine_code_page_prefixes() {
   local codepage prefix pids=()
-  for codepage in 932 936 949 950 65001; do
+  for codepage in $(bash "$duz_wine_here/scripts/code-pages.sh" all); do
+    [ "$codepage" = 1252 ] && continue
     prefix=$(mktemp -d /tmp/duz-wine.XXXXXX)
     duz_wine_prefixes+=("$prefix")
     export "DUZ_WINEPREFIX_CP$codepage=$prefix"

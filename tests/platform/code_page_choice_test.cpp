@@ -100,8 +100,9 @@ TEST(CodePageChoice, TheListOfCodePagesIsTheStandInsTable) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         UINT page = 0;
-        std::string locale;
-        ASSERT_TRUE(fields >> page >> locale) << line;
+        std::string locale, suite;
+        ASSERT_TRUE(fields >> page >> locale >> suite) << line;
+        EXPECT_TRUE(suite == "whole" || suite == "text") << line;
         EXPECT_NE(duz::codepage::findCodePage(page), nullptr) << page;
         if (page != CP_UTF8) {
             EXPECT_EQ(duz::codepage::chooseCodePage(nullptr, nullptr, nullptr, locale.c_str()),
