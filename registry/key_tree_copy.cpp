@@ -1,67 +1,66 @@
-// Copying a key's values, exactly as stored, and its whole subtree to another place, one
-// self-contained step at a time.
+// Copying a key's values, exactly as stored, and its whole subtree to another place, walking
+// the source and the destination down together one level at a time.
 #include "registry_internal.h"
 
 namespace {
 
-RegStatus copyValue(const char* sourceRoot, const char* sourcePath, const char* destRoot,
-                    const char* destPath, const char* valueName, const char* machine) {
-    BYTE* data = nullptr;
-    DWORD byteCount = 0;
-    DWORD type = REG_NONE;
-    const RegStatus read =
-        regReadValueData(sourceRoot, sourcePath, valueName, &data, &byteCount, &type, machine);
-    if (read != REG_STATUS_OK) return read;
-    const RegStatus written =
-        regSetValueBytes(destRoot, destPath, valueName, data, static_cast<int32_t>(byteCount),
-                         static_cast<int32_t>(type), machine);
-    os::free(data);
-    return written;
+// Copies every value of the source key into the destination key, with its type and bytes.
+RegStatus copyValues(HKEY source, HKEY dest) {
+    char name[TREE_NAME_CAPACITY + 1];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = TREE_NAME_CAPACITY;
+        LONG result =
+            os::RegEnumValueA(source, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
+        BYTE* data = nullptr;
+        DWORD byteCount = 0;
+        DWORD type = REG_NONE;
+        if (result == ERROR_SUCCESS)
+            result = regReadValueData(source, name, &data, &byteCount, &type);
+        if (result == ERROR_SUCCESS) {
+            result = regWriteValue(dest, name, type, data, byteCount);
+            os::free(data);
+        }
+        if (result != ERROR_SUCCESS) return regMapStatus(result);
+    }
 }
 
-// Creates the destination key and copies the values into it.
-RegStatus copyKey(const char* sourceRoot, const char* sourcePath, const char* destRoot,
-                  const char* destPath, const char* machine) {
-    char** values = nullptr;
-    int32_t count = 0;
-    RegStatus status = regListValueNames(sourceRoot, sourcePath, &values, &count, machine);
-    if (status == REG_STATUS_OK) status = regCreateKey(destRoot, destPath, machine);
-    for (int32_t i = 0; status == REG_STATUS_OK && i < count; ++i)
-        status = copyValue(sourceRoot, sourcePath, destRoot, destPath, values[i], machine);
-    regFreeNameList(values, count);
-    return status;
-}
-
-RegStatus copySubKey(const char* sourceRoot, const char* sourcePath, const char* destRoot,
-                     const char* destPath, const char* name, const char* machine);
-
-RegStatus copyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
-                   const char* destPath, const char* machine) {
-    RegStatus status = copyKey(sourceRoot, sourcePath, destRoot, destPath, machine);
-    if (status != REG_STATUS_OK) return status;
-    char** children = nullptr;
-    int32_t count = 0;
-    status = regListSubKeys(sourceRoot, sourcePath, &children, &count, machine);
-    for (int32_t i = 0; status == REG_STATUS_OK && i < count; ++i)
-        status = copySubKey(sourceRoot, sourcePath, destRoot, destPath, children[i], machine);
-    regFreeNameList(children, count);
-    return status;
-}
-
-RegStatus copySubKey(const char* sourceRoot, const char* sourcePath, const char* destRoot,
-                     const char* destPath, const char* name, const char* machine) {
-    char* sourceChild = regChildPath(sourcePath, name);
-    char* destChild = regChildPath(destPath, name);
-    const RegStatus status =
-        sourceChild == nullptr || destChild == nullptr
-            ? REG_STATUS_INDETERMINATE
-            : copyTree(sourceRoot, sourceChild, destRoot, destChild, machine);
-    os::free(sourceChild);
-    os::free(destChild);
-    return status;
+// The walk's visit: creates the destination key of the source key below the destination of
+// its parent (the top's is made before the walk starts), then copies the values into it.
+RegStatus copyKey(TreeWalk* walk, void*) {
+    TreeLevel& level = walk->levels[walk->depth - 1];
+    if (walk->depth > 1) {
+        const LONG created =
+            regCreateWithSettings(walk->levels[walk->depth - 2].paired, level.name, &level.paired);
+        if (created != ERROR_SUCCESS) {
+            level.paired = nullptr;
+            return regMapCreationStatus(created);
+        }
+    }
+    return copyValues(level.key, level.paired);
 }
 
 }  // namespace
+
+RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
+                             const char* destPath, const char* machine) {
+    TreeWalk walk;
+    RegStatus status = regWalkStart(&walk, sourceRoot, sourcePath, KEY_READ, machine);
+    if (status != REG_STATUS_OK) return status;
+    HKEY root = nullptr;
+    status = regResolveRoot(destRoot, &root, machine);
+    if (status == REG_STATUS_OK) {
+        const LONG created = regCreateWithSettings(root, destPath, &walk.levels[0].paired);
+        if (created != ERROR_SUCCESS) walk.levels[0].paired = nullptr;
+        status = regMapCreationStatus(created);
+        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, nullptr);
+        regWalkEnd(&walk);
+        regClose(nullptr, machine, root);
+        return status;
+    }
+    regWalkEnd(&walk);
+    return status;
+}
 
 RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                       const char* destPath, const char* machine) {
@@ -73,9 +72,11 @@ RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char
     if (regKeyRelation(destRoot, destPath, sourceRoot, sourcePath) == KEY_RELATION_FIRST_INSIDE)
         return REG_STATUS_INDETERMINATE;
     KeyRelation relation = KEY_RELATION_APART;
-    const RegStatus related =
+    RegStatus status =
         regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
-    if (related != REG_STATUS_OK) return related;
+    if (status != REG_STATUS_OK) return status;
     if (relation == KEY_RELATION_FIRST_INSIDE) return REG_STATUS_INDETERMINATE;
-    return copyTree(sourceRoot, sourcePath, destRoot, destPath, machine);
+    status = regCheckTreeCopyable(sourceRoot, sourcePath, machine);
+    if (status != REG_STATUS_OK) return status;
+    return regCopyCheckedTree(sourceRoot, sourcePath, destRoot, destPath, machine);
 }

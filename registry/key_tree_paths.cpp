@@ -1,19 +1,5 @@
-// Key paths for the tree routines: building a child's path, and telling whether one key lies
-// inside another.
-#include <cstring>
-
+// Key paths for the tree routines: whether one key lies inside another, by their spelling.
 #include "registry_internal.h"
-
-char* regChildPath(const char* parent, const char* name) {
-    const size_t parentLength = std::strlen(parent);
-    const size_t nameLength = std::strlen(name);
-    char* path = static_cast<char*>(os::malloc(parentLength + 1 + nameLength + 1));
-    if (path == nullptr) return nullptr;
-    std::memcpy(path, parent, parentLength);
-    path[parentLength] = '\\';
-    std::memcpy(path + parentLength + 1, name, nameLength + 1);
-    return path;
-}
 
 namespace {
 

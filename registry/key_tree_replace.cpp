@@ -1,4 +1,5 @@
-// Replacing one tree by a copy of another, refusing whatever would lose the source.
+// Replacing one tree by a copy of another, refusing whatever would lose the source, and
+// whatever would leave the destination deleted with no copy in its place.
 #include "registry_internal.h"
 
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
@@ -8,17 +9,19 @@ RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const c
     // source or part of it before it is copied.
     if (regKeyRelation(sourceRoot, sourcePath, destRoot, destPath) != KEY_RELATION_APART)
         return REG_STATUS_INDETERMINATE;
-    int32_t exists = 0;
-    const RegStatus tested = regKeyExists(sourceRoot, sourcePath, &exists, machine);
-    if (tested != REG_STATUS_OK) return tested;
-    if (exists == 0) return REG_STATUS_KEY_NOT_FOUND;
-    // The same with the keys' own names, which see through every other name of a key.
+    // The same with the keys' own names, which see through every other name of a key (a
+    // missing source gives 22).
     KeyRelation relation = KEY_RELATION_APART;
-    const RegStatus related =
+    RegStatus status =
         regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
-    if (related != REG_STATUS_OK) return related;
+    if (status != REG_STATUS_OK) return status;
     if (relation != KEY_RELATION_APART) return REG_STATUS_INDETERMINATE;
-    const RegStatus deleted = regDeleteTree(destRoot, destPath, machine);
-    if (deleted != REG_STATUS_OK && deleted != REG_STATUS_KEY_NOT_FOUND) return deleted;
-    return regCopyTree(sourceRoot, sourcePath, destRoot, destPath, machine);
+    // A source that cannot be copied keeps the destination as it is.
+    status = regCheckTreeCopyable(sourceRoot, sourcePath, machine);
+    if (status != REG_STATUS_OK) return status;
+    status = regDeleteTree(destRoot, destPath, machine);
+    if (status != REG_STATUS_OK && status != REG_STATUS_KEY_NOT_FOUND) return status;
+    // From here a failure (the source changed since the check) leaves the destination partly
+    // copied; nothing is rolled back.
+    return regCopyCheckedTree(sourceRoot, sourcePath, destRoot, destPath, machine);
 }

@@ -29,6 +29,7 @@ LONG push(TreeWalk* walk, HKEY parent, const char* name, DWORD options, REGSAM a
     level.key = nullptr;
     const LONG opened = os::RegOpenKeyExA(parent, name, options, access, &level.key);
     if (opened != ERROR_SUCCESS) return opened;
+    level.paired = nullptr;
     level.next = 0;
     level.name[0] = '\0';
     ++walk->depth;
@@ -63,8 +64,32 @@ LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access) {
 }
 
 void regWalkUp(TreeWalk* walk) {
-    os::RegCloseKey(walk->levels[walk->depth - 1].key);
+    TreeLevel& level = walk->levels[walk->depth - 1];
+    os::RegCloseKey(level.key);
+    if (level.paired != nullptr) os::RegCloseKey(level.paired);
     --walk->depth;
+}
+
+RegStatus regWalkVisit(TreeWalk* walk, RegStatus (*visit)(TreeWalk* walk, void* context),
+                       void* context) {
+    const size_t top = walk->depth;
+    RegStatus status = visit(walk, context);
+    while (status == REG_STATUS_OK) {
+        TreeLevel& level = walk->levels[walk->depth - 1];
+        char name[TREE_NAME_CAPACITY + 1] = {};
+        const LONG found = os::RegEnumKeyA(level.key, level.next, name, TREE_NAME_CAPACITY);
+        if (found == ERROR_NO_MORE_ITEMS) {
+            if (walk->depth == top) break;
+            regWalkUp(walk);
+            continue;
+        }
+        if (found != ERROR_SUCCESS) return regMapStatus(found);
+        ++level.next;
+        const LONG opened = regWalkDown(walk, name, KEY_READ);
+        if (opened != ERROR_SUCCESS) return regMapStatus(opened);
+        status = visit(walk, context);
+    }
+    return status;
 }
 
 void regWalkEnd(TreeWalk* walk) {

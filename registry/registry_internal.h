@@ -95,13 +95,14 @@ RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, siz
 
 // --- Key-tree helpers ---
 
-// Reads a value's registry type and all its bytes, whatever their size: into a block from
-// os::malloc of REG_VALUE_BUFFER_SIZE bytes first, read again into a block of the size the
-// query told when the value is larger (or grew in between). On 0 *data (to be freed with
-// os::free), *byteCount and *type are set; otherwise nothing is held and the outputs are not
-// written. Usual mapping of every failure; 29 when the block cannot be allocated.
-RegStatus regReadValueData(const char* rootName, const char* subKey, const char* valueName,
-                           BYTE** data, DWORD* byteCount, DWORD* type, const char* machine);
+// Reads a value's registry type and all its bytes from an open key, whatever their size: into
+// a block from os::malloc of REG_VALUE_BUFFER_SIZE bytes first, read again into a block of the
+// size the query told when the value is larger (or grew in between). On 0 *data (to be freed
+// with os::free), *byteCount and *type are set; otherwise nothing is held and the outputs are
+// not written. Returns the query's Windows result, ERROR_NOT_ENOUGH_MEMORY when the block
+// cannot be allocated.
+LONG regReadValueData(HKEY key, const char* valueName, BYTE** data, DWORD* byteCount,
+                      DWORD* type);
 
 // A walk down a key's subtree, one open key a level: the key named is opened as every routine
 // opens it, each key below it relative to the key above and with REG_OPTION_OPEN_LINK, so a
@@ -116,8 +117,9 @@ constexpr DWORD TREE_NAME_CAPACITY = 1024;
 
 struct TreeLevel {
     HKEY key;
-    DWORD next;                          // the walker's own: the next subkey index to visit
-    char name[TREE_NAME_CAPACITY + 1];   // the key's name below its parent; "" for the top
+    HKEY paired;                        // a key the routine holds with this one, or null
+    DWORD next;                         // the next subkey index to visit
+    char name[TREE_NAME_CAPACITY + 1];  // the key's name below its parent; "" for the top
 };
 
 struct TreeWalk {
@@ -137,8 +139,15 @@ RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey,
 // Windows result of the open; ERROR_NOT_ENOUGH_MEMORY when the level cannot be held and
 // ERROR_BAD_PATHNAME below TREE_DEPTH_LIMIT levels, the walk then as it was.
 LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access);
-// Closes the current key; the one above it becomes current.
+// Closes the current key (and the key paired with it); the one above it becomes current.
 void regWalkUp(TreeWalk* walk);
+// Visits the current key and every key below it, depth first in enumeration order, each before
+// its subkeys (opened with KEY_READ): visit(walk, context) with the walk at that key. The
+// first status other than 0 ends the visits and is the result: visit's own, or the usual
+// mapping of an enumeration or open that failed (29 below TREE_DEPTH_LIMIT levels or when
+// memory runs out). The walk is left where it ended, for regWalkEnd.
+RegStatus regWalkVisit(TreeWalk* walk, RegStatus (*visit)(TreeWalk* walk, void* context),
+                       void* context);
 // Closes every level and the connection, and frees the block.
 void regWalkEnd(TreeWalk* walk);
 inline HKEY regWalkKey(const TreeWalk& walk) { return walk.levels[walk.depth - 1].key; }
@@ -147,9 +156,18 @@ inline const char* regWalkName(const TreeWalk& walk) { return walk.levels[walk.d
 // Whether the current key is a registry link: it holds a REG_LINK value "SymbolicLinkValue".
 bool regWalkAtLink(const TreeWalk& walk);
 
-// parent + "\" + name in a block from os::malloc of exactly that size, to be freed with
-// os::free; null when it cannot be allocated.
-char* regChildPath(const char* parent, const char* name);
+// Whether a copy of the tree at root\path would succeed as far as can be known before
+// writing: 0 when every key of it can be opened and listed, every value name is shorter than
+// 1024 characters, no key lies more than 511 levels below the top and none below the top is a
+// registry link; otherwise the status the copy would end with (22 for a missing key, 29 for a
+// name too long, a tree too deep or a link). Nothing is written and nothing held.
+RegStatus regCheckTreeCopyable(const char* rootName, const char* path, const char* machine);
+
+// The copy of regCopyTree, without its checks: creates the destination key, copies the
+// values into it and the subtree below it. The first value or key that cannot be read,
+// created or written ends the copy with its status.
+RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
+                             const char* destPath, const char* machine);
 
 // How two keys, each named by root name and path, lie to each other. Paths compare without
 // regard to ASCII letter case, with runs of backslashes as one and those at either end

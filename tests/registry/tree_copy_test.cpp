@@ -118,25 +118,19 @@ TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
 }
 
 TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
+    // Wine's ANSI functions, and the stand-in after them, refuse paths of more than 260
+    // characters; the walk hands them one name at a time, so the depth of the path does not
+    // matter.
     TestKey key;
     const std::vector<std::string> levels = longLevels();
     createLevels(key.below("src"), levels);
-    const bool reachable = keyExists(joinPath(key.below("src"), levels));
     ASSERT_GT(joinPath(key.below("dst"), levels).size(), 1023u);
     duzFaultReset();
-    const RegStatus status = copy(key, "src", "dst");
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
-    if (reachable) {
-        EXPECT_EQ(status, REG_STATUS_OK);
-        expectSameTree(key.below("src"), key.below("dst"));
-    } else {
-        // Wine's ANSI registry functions, and the Linux stand-in after them, answer
-        // ERROR_MORE_DATA for a path of more than 260 characters (Windows takes longer ones):
-        // the first level out of reach cannot be listed, which ends the copy.
-        EXPECT_EQ(status, REG_STATUS_INDETERMINATE);
-        removeLevels(key.below("src"), levels);
-        removeLevels(key.below("dst"), levels);
-    }
+    EXPECT_TRUE(levelsExist(key.below("dst"), levels));
+    removeLevels(key.below("src"), levels);
+    removeLevels(key.below("dst"), levels);
 }
 
 TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
@@ -216,9 +210,10 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         RegStatus expected;
     };
     const Case cases[] = {
-        {"second value's read refused", DUZ_RegQueryValueExA, 2, ERROR_ACCESS_DENIED,
+        // Query 1 is the check's look at "child" (whether it is a link).
+        {"second value's read refused", DUZ_RegQueryValueExA, 3, ERROR_ACCESS_DENIED,
          REG_STATUS_PERMISSION_DENIED},
-        {"second value vanished before its read", DUZ_RegQueryValueExA, 2, ERROR_FILE_NOT_FOUND,
+        {"second value vanished before its read", DUZ_RegQueryValueExA, 3, ERROR_FILE_NOT_FOUND,
          REG_STATUS_KEY_NOT_FOUND},
         {"second value's write refused", DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED,
          REG_STATUS_PERMISSION_DENIED},
@@ -295,12 +290,13 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     expectSameTree(key.below("src"), key.below("dst"));
 }
 
-// The calls that the copy's steps need and no more. For each key with v values and s subkeys:
-// the value listing (open, 2v + 1 enumerations, close), the destination key (create, close),
-// each value (open, query, close; create, set, close) and the subkey listing (open, 2s + 1
-// enumerations, close). Before all of it, the overlap check learns the full names of the
-// source and of the destination's nearest existing key (here, missing "dst", its parent):
-// three opens, two closes and two name queries (size, then name) for each name.
+// The calls that the copy's steps need and no more. First the overlap check learns the full
+// names of the source and of the destination's nearest existing key (here, missing "dst", its
+// parent): three opens, two closes and two name queries (size, then name) for each name. Then
+// the check walks the source: for each key with v values and s subkeys an open and a close,
+// v + 1 value enumerations and s + 1 subkey enumerations, and for each key below the top a
+// query of its SymbolicLinkValue. The copy walks it again, each key as in the check but for
+// that query, with its destination key created and closed, and each value queried and set.
 TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     TestKey key;
     setString(key.below("src"), "a", "1");
@@ -323,13 +319,13 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     };
     const Count counts[] = {
         {"RegConnectRegistryA", DUZ_RegConnectRegistryA, 0},
-        {"RegOpenKeyExA", DUZ_RegOpenKeyExA, 3 + 2 * 3 + 5},
-        {"RegEnumValueA", DUZ_RegEnumValueA, (2 * 2 + 1) + (2 * 3 + 1) + 1},
-        {"RegEnumKeyA", DUZ_RegEnumKeyA, (2 * 2 + 1) + 1 + 1},
-        {"RegCreateKeyExA", DUZ_RegCreateKeyExA, 3 + 5},
-        {"RegQueryValueExA", DUZ_RegQueryValueExA, 5},
+        {"RegOpenKeyExA", DUZ_RegOpenKeyExA, 3 + 3 + 3},
+        {"RegEnumValueA", DUZ_RegEnumValueA, 2 * ((2 + 1) + (3 + 1) + 1)},
+        {"RegEnumKeyA", DUZ_RegEnumKeyA, 2 * ((2 + 1) + 1 + 1)},
+        {"RegCreateKeyExA", DUZ_RegCreateKeyExA, 3},
+        {"RegQueryValueExA", DUZ_RegQueryValueExA, 2 + 5},
         {"RegSetValueExA", DUZ_RegSetValueExA, 5},
-        {"RegCloseKey", DUZ_RegCloseKey, 2 + 3 * 3 + 2 * 5},
+        {"RegCloseKey", DUZ_RegCloseKey, 2 + 3 + 2 * 3},
         {"NtQueryKey", DUZ_NtQueryKey, 2 * 2},
         {"RegDeleteKeyA", DUZ_RegDeleteKeyA, 0},
         {"RegDeleteValueA", DUZ_RegDeleteValueA, 0},
@@ -340,19 +336,19 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     }
 }
 
-// Creations: the destination, then for each child its key and the key again for its value.
+// Creations: the destination, then each child's key.
 TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     TestKey key;
     for (const char* child : {"a", "b", "c"})
         setString(key.below(std::string("src\\") + child), "v", child);
     ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
-    duzFaultFail(DUZ_RegCreateKeyExA, 4, ERROR_ACCESS_DENIED, 0);
+    duzFaultFail(DUZ_RegCreateKeyExA, 3, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
     expectSameTree(key.below("src\\a"), key.below("dst\\a"));
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 4);
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 3);
 }
 
 TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
@@ -360,8 +356,9 @@ TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     setString(key.below("src\\a"), "v", "a");
     setString(key.below("src\\b"), "v", "b");
     duzFaultReset();
-    // Enumerations 1-5 list the top's subkeys; the 6th, the first of "a", is refused.
-    duzFaultFail(DUZ_RegEnumKeyA, 6, ERROR_ACCESS_DENIED, 0);
+    // Enumerations 1-5 are the check's walk; the copy's 6th finds "a", and the 7th, the first
+    // of "a" itself, is refused.
+    duzFaultFail(DUZ_RegEnumKeyA, 7, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});

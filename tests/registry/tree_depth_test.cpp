@@ -60,4 +60,31 @@ TEST(TreeDepth, ATreeDeeperThan512LevelsIsNotDeletedAtAll) {
     removeLevels(key.path(), levels);
 }
 
+struct CopyCall {
+    std::string source, dest;
+    RegStatus status = -1;
+};
+
+void copyOnSmallStack(void* context) {
+    auto* call = static_cast<CopyCall*>(context);
+    call->status = regCopyTree(TestKey::rootName, call->source.c_str(), TestKey::rootName,
+                               call->dest.c_str(), nullptr);
+}
+
+TEST(TreeDepth, ATreeOf512LevelsIsCopiedOnASmallStack) {
+    TestKey key;
+    createLevels(key.below("src"), deepest);
+    setString(key.below("src"), "top", "t");
+    duzFaultReset();
+    CopyCall call{key.below("src"), key.below("dst")};
+    ASSERT_TRUE(runOnSmallStack(copyOnSmallStack, &call));
+    EXPECT_EQ(call.status, REG_STATUS_OK);
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 512);
+    EXPECT_NOTHING_HELD();
+    EXPECT_TRUE(levelsExist(key.below("dst"), deepest));
+    EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{"top"});
+    removeLevels(key.below("src"), deepest);
+    removeLevels(key.below("dst"), deepest);
+}
+
 }  // namespace

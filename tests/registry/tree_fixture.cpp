@@ -99,6 +99,21 @@ void removeLevels(const std::string& top, const std::vector<std::string>& names)
     }
 }
 
+bool levelsExist(const std::string& top, const std::vector<std::string>& names) {
+    HKEY key = nullptr;
+    if (os::RegOpenKeyExA(TestKey::root(), top.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    for (const std::string& name : names) {
+        HKEY child = nullptr;
+        const LONG opened = os::RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, &child);
+        os::RegCloseKey(key);
+        if (opened != ERROR_SUCCESS) return false;
+        key = child;
+    }
+    os::RegCloseKey(key);
+    return true;
+}
+
 std::vector<std::string> longLevels() {
     std::vector<std::string> names;
     for (char c = 'a'; c < 'g'; ++c) names.push_back(std::string(200, c));

@@ -30,6 +30,8 @@ struct Key {
 // exist. This reaches paths longer than a registry may accept in one call.
 void createLevels(const std::string& top, const std::vector<std::string>& names);
 void removeLevels(const std::string& top, const std::vector<std::string>& names);
+// Whether top\names[0]\names[1]\... exists, opened one name at a time as createLevels makes it.
+bool levelsExist(const std::string& top, const std::vector<std::string>& names);
 // Six names of 200 characters: a path through them is longer than 1023 characters.
 std::vector<std::string> longLevels();
 std::string joinPath(const std::string& top, const std::vector<std::string>& names);

@@ -50,6 +50,76 @@ TEST_P(TreeLinks, DeletingATreeDeletesItsLinksAndNeverTheirTargets) {
     EXPECT_EQ(describe(readTree(key.below("Settings"))), describe(settings));
 }
 
+enum Routine { COPY, REPLACE };
+
+// The three ways a link can tie the two trees of a copy or replace together. The walk sees a
+// link below the key named as a key of its own: one in the destination is deleted or kept as
+// it is, never followed; one in the source cannot be copied (the copy makes no links), so the
+// routine refuses it with 29 before writing or deleting anything.
+struct LinkCase {
+    const char* label;
+    Routine routine;
+    const char* link;    // below the case's key
+    const char* target;  // below the case's key
+    RegStatus expected;
+};
+
+const LinkCase linkCases[] = {
+    {"replace, the destination holds a link to the source", REPLACE, "Backup\\Current",
+     "Settings", REG_STATUS_OK},
+    {"copy, the destination holds a link to the source", COPY, "Backup\\Current", "Settings",
+     REG_STATUS_OK},
+    {"replace, the source links to itself", REPLACE, "Settings\\Self", "Settings",
+     REG_STATUS_INDETERMINATE},
+    {"copy, the source links to itself", COPY, "Settings\\Self", "Settings",
+     REG_STATUS_INDETERMINATE},
+    {"replace, the source links to the destination", REPLACE, "Settings\\Window\\ToBackup",
+     "Backup", REG_STATUS_INDETERMINATE},
+    {"copy, the source links to the destination", COPY, "Settings\\Window\\ToBackup", "Backup",
+     REG_STATUS_INDETERMINATE},
+};
+
+TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
+    SKIP_WITHOUT_LINKS();
+    int index = 0;
+    for (const LinkCase& c : linkCases) {
+        SCOPED_TRACE(c.label);
+        const std::string base = key.below("case" + std::to_string(index++));
+        const std::string settings = base + "\\Settings";
+        const std::string backup = base + "\\Backup";
+        setString(settings, "theme", "dark");
+        setValue(settings + "\\Window", "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
+        setString(backup, "old", "kept by a copy, gone after a replace");
+        makeLink(base + "\\" + c.link, base + "\\" + c.target);
+        const std::vector<Key> before = readTree(base);
+        const std::vector<Key> source = readTree(settings);
+        duzFaultReset();
+        const auto routine = c.routine == COPY ? regCopyTree : regReplaceTree;
+        EXPECT_EQ(routine(TestKey::rootName, settings.c_str(), TestKey::rootName, backup.c_str(),
+                          machine()),
+                  c.expected);
+        EXPECT_NOTHING_HELD();
+        EXPECT_EQ(describe(readTree(settings)), describe(source)) << "the source stays whole";
+        if (c.expected != REG_STATUS_OK) {
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_NtDeleteKey), 0);
+            EXPECT_EQ(describe(readTree(base)), describe(before)) << "nothing written";
+        } else if (c.routine == REPLACE) {
+            EXPECT_EQ(describe(readTree(backup)), describe(source));
+        } else {
+            // The copy merges into the destination: its link and its value stay as they were.
+            EXPECT_EQ(linkTarget(backup + "\\Current"), fullName(settings));
+            EXPECT_TRUE(readValue(TestKey::root(), backup, "old").has_value());
+            EXPECT_EQ(describe(readValue(TestKey::root(), backup, "theme")),
+                      describe(readValue(TestKey::root(), settings, "theme")));
+            EXPECT_EQ(describe(readValue(TestKey::root(), backup + "\\Window", "size")),
+                      describe(readValue(TestKey::root(), settings + "\\Window", "size")));
+        }
+    }
+}
+
 DUZ_INSTANTIATE_MACHINE_CASES(TreeLinks);
 
 }  // namespace

@@ -135,3 +135,73 @@ TEST(TreeReplace, UnknownDestinationRootCopiesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// What would make the copy fail for sure is found before anything is deleted or written: a
+// value name longer than the copy reads, a key that cannot be read, a tree deeper than the walk
+// goes. Copy and replace refuse with the copy's status; the destination stays as it was.
+TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
+    struct Case {
+        const char* label;
+        void (*spoil)(const TestKey& key);
+        int refusedOpen;  // the open to refuse with ERROR_ACCESS_DENIED, or 0
+        RegStatus expected;
+    };
+    const Case cases[] = {
+        {"a value name of 1024 characters",
+         [](const TestKey& key) {
+             setString(key.below("src\\child"), std::string(1024, 'n'), "long");
+         },
+         0, REG_STATUS_INDETERMINATE},
+        {"a tree of 513 levels",
+         [](const TestKey& key) {
+             createLevels(key.below("src\\child"), std::vector<std::string>(511, "d"));
+         },
+         0, REG_STATUS_INDETERMINATE},
+        // Opens 1-3 learn the two full names, open 4 is the check's of the source, 5 that of
+        // "child".
+        {"a key that cannot be read", [](const TestKey&) {}, 5, REG_STATUS_PERMISSION_DENIED},
+    };
+    for (const bool replacing : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(replacing ? "replace, " : "copy, ") + c.label);
+            TestKey key;
+            buildSourceAndDestination(key);
+            c.spoil(key);
+            const std::vector<Key> before = readTree(key.below("dst"));
+            duzFaultReset();
+            if (c.refusedOpen != 0)
+                duzFaultFail(DUZ_RegOpenKeyExA, c.refusedOpen, ERROR_ACCESS_DENIED, 0);
+            const auto routine = replacing ? regReplaceTree : regCopyTree;
+            EXPECT_EQ(routine(TestKey::rootName, key.below("src").c_str(), TestKey::rootName,
+                              key.below("dst").c_str(), nullptr),
+                      c.expected);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
+            EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+            duzFaultReset();
+            EXPECT_NOTHING_HELD();
+            EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
+            removeLevels(key.below("src\\child"), std::vector<std::string>(511, "d"));
+        }
+    }
+}
+
+// Where the copy fails after the destination was deleted (here a write the registry refuses,
+// as when another program changed the source), the result is the copy's status, and what
+// was deleted stays deleted: nothing is rolled back.
+TEST(TreeReplace, ACopyThatFailsAfterTheDeletionSaysSo) {
+    TestKey key;
+    buildSourceAndDestination(key);
+    duzFaultReset();
+    duzFaultFail(DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 0);
+    EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
+    EXPECT_NOTHING_HELD();
+    EXPECT_FALSE(keyExists(key.below("dst\\old")));
+    EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{"s"});
+    EXPECT_TRUE(keyExists(key.below("dst\\child")));
+    EXPECT_TRUE(valueNames(key.below("dst\\child")).empty());
+}
+
+}  // namespace

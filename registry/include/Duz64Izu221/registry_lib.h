@@ -186,18 +186,29 @@ void regFreeNameList(char** names, int32_t count);
 RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine);
 
 // Copies a key's values, with their exact types and bytes, and its whole subtree to the
-// destination, creating keys as needed. 0 means the whole tree was copied; the first value or
-// key that cannot be read or written ends the copy with its status (29 when memory runs out).
-// A destination below the source is refused with 29 before anything is written; a copy onto
-// itself changes nothing. Paths compare without regard to ASCII case and doubled or trailing
-// backslashes, HKEY_CLASSES_ROOT as HKEY_LOCAL_MACHINE\Software\Classes. Both sides lie in
-// one registry.
+// destination, creating keys as needed; what the destination held beside them stays. Both
+// sides lie in one registry. Refused before anything is written:
+// - 60 when either root name is unknown;
+// - 29 when the destination lies below the source: by spelling (paths compare without regard
+//   to ASCII case and doubled or trailing backslashes, HKEY_CLASSES_ROOT as
+//   HKEY_LOCAL_MACHINE\Software\Classes) or by the registry's full names of the two keys
+//   (another name of a key: HKEY_USERS\<SID> for HKEY_CURRENT_USER, letters beyond ASCII in
+//   another case, a registry link on the way), which a remote registry does not tell;
+// - a source that cannot be copied whole: 22 when it is missing, the usual mapping of a key
+//   that cannot be opened or listed, 29 for a value name of 1024 characters or more, a key
+//   more than 511 levels below the source, or a registry link below it (no link is made).
+// A copy onto itself, or of a key below the destination, goes ahead. 0 means the whole tree
+// was copied; after the checks, the first value or key that cannot be read, created or
+// written ends the copy with its status (29 when memory runs out), and what was copied stays.
 RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                       const char* destPath, const char* machine);
 
-// Replaces the destination tree by a copy of the source. A missing source gives 22, and two
-// keys of which one lies inside the other, or that are the same key, give 29, both touching
-// nothing; otherwise the destination is deleted (a missing one is fine) and the source copied.
+// Replaces the destination tree by a copy of the source: deletes it as regDeleteTree does (a
+// missing one is fine), then copies as regCopyTree does. Refused before anything is deleted or
+// written: everything regCopyTree refuses, with its status, and with 29 also two keys that are
+// the same or of which the source lies inside the destination. A deletion that fails is the
+// result, and nothing is copied. A copy that fails after the deletion (the source changed in
+// between) is the result, and nothing is rolled back: the destination stays partly copied.
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                          const char* destPath, const char* machine);
 
