@@ -30,15 +30,14 @@ LONG removeKey(Key* doomed, std::shared_ptr<Key>* removed,
     return ERROR_SUCCESS;
 }
 
-LONG deleteKey(HKEY key, const Name& subKey) {
+LONG deleteKey(HKEY key, std::u16string_view subKey) {
     std::shared_ptr<Key> removed;
     std::unique_ptr<NameTree<Value>> values;
     std::unique_lock<SplitLock> lock(storeLock());
     Key* base = nullptr;
     if (const LONG status = openedKey(key, 0, &base)) return status;
-    std::vector<Name> names;
-    if (const LONG status = splitPath(subKey, &names)) return status;
-    Key* doomed = walkPath(base, names);
+    if (const LONG status = checkPathNames(subKey)) return status;
+    Key* doomed = findPath(base, subKey);
     if (!doomed) return ERROR_FILE_NOT_FOUND;
     return removeKey(doomed, &removed, &values);
 }
@@ -48,7 +47,7 @@ LONG deleteKey(HKEY key, const Name& subKey) {
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     return guarded([&]() -> LONG {
         if (!subKey) return ERROR_INVALID_PARAMETER;
-        return deleteKey(key, wideName(subKey));
+        return deleteKey(key, wideView(subKey));
     });
 }
 
@@ -56,7 +55,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return guarded([&]() -> LONG {
         if (!subKey) return ERROR_INVALID_PARAMETER;
         if (const LONG status = checkPathLength(subKey)) return status;
-        return deleteKey(key, wideName(subKey));
+        return deleteKey(key, WidePath(subKey).units());
     });
 }
 

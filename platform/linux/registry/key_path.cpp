@@ -1,12 +1,11 @@
 #include "key_path.h"
 
+#include <cstring>
+
 #include "ansi_names.h"
+#include "linux/codepage/registry_text.h"
 
 namespace duz::stand_in {
-
-namespace {
-constexpr size_t CONVERTED_PATH_LENGTH = 260;
-}  // namespace
 
 LONG checkPathLength(LPCSTR path) {
     if (!isConvertible(path)) return ERROR_INVALID_PARAMETER;
@@ -14,17 +13,26 @@ LONG checkPathLength(LPCSTR path) {
     return ERROR_SUCCESS;
 }
 
-LONG splitPath(const Name& path, std::vector<Name>* names) {
-    names->clear();
+LONG checkPathNames(std::u16string_view path) {
     if (!path.empty() && path[0] == u'\\') return ERROR_BAD_PATHNAME;
-    for (size_t start = 0; start < path.size();) {
-        size_t end = path.find(u'\\', start);
-        if (end == Name::npos) end = path.size();
-        if (end - start > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
-        if (end > start) names->push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
+    for (std::u16string_view name; takeName(&path, &name);)
+        if (name.size() > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
     return ERROR_SUCCESS;
+}
+
+bool takeName(std::u16string_view* path, std::u16string_view* name) {
+    while (!path->empty() && path->front() == u'\\') path->remove_prefix(1);
+    if (path->empty()) return false;
+    const size_t end = path->find(u'\\');
+    *name = path->substr(0, end);
+    path->remove_prefix(name->size());
+    return true;
+}
+
+Key* findPath(Key* base, std::u16string_view path) {
+    Key* key = base;
+    for (std::u16string_view name; key && takeName(&path, &name);) key = findSubkey(*key, name);
+    return key;
 }
 
 Key* walkPath(Key* base, const std::vector<Name>& names) {
@@ -34,6 +42,12 @@ Key* walkPath(Key* base, const std::vector<Name>& names) {
         if (!key) return nullptr;
     }
     return key;
+}
+
+WidePath::WidePath(LPCSTR path) {
+    const size_t units =
+        path ? duz::codepage::registryToWide(path, std::strlen(path), units_, CONVERTED_PATH_LENGTH) : 0;
+    length_ = units < CONVERTED_PATH_LENGTH ? units : CONVERTED_PATH_LENGTH;
 }
 
 }  // namespace duz::stand_in

@@ -1,7 +1,9 @@
 // Subkey paths: names separated by backslashes. Empty names (doubled or trailing
-// backslashes) are skipped, and an empty path names the key itself.
+// backslashes) are skipped, and an empty path names the key itself. A path is walked where it
+// lies, name by name, so opening a key copies no name and takes nothing from the heap.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "key_store.h"
@@ -10,16 +12,37 @@ namespace duz::stand_in {
 
 // The longest key name, in characters, that Wine accepts.
 constexpr size_t MAX_KEY_NAME_LENGTH = 256;
+// Wine converts the path of an ANSI function into a buffer of this many characters and its
+// terminator.
+constexpr size_t CONVERTED_PATH_LENGTH = 260;
 
-// What the ANSI registry functions check before anything else: Wine converts a path into a
-// buffer of 260 characters and its terminator, so a longer path gives 234 (ERROR_MORE_DATA),
-// unless it cannot be converted at all (87). A null path passes.
+// What the ANSI registry functions check before anything else: a path longer than
+// CONVERTED_PATH_LENGTH gives 234 (ERROR_MORE_DATA), unless it cannot be converted at all
+// (87). A null path passes.
 LONG checkPathLength(LPCSTR path);
-// The names along a path: 161 (ERROR_BAD_PATHNAME) for a path that begins with a backslash,
-// 87 for a name longer than MAX_KEY_NAME_LENGTH.
-LONG splitPath(const Name& path, std::vector<Name>* names);
-// The key at the end of the names below the base, or null where one is missing. Needs the
+// What a path must be before any of its names is looked at: 161 (ERROR_BAD_PATHNAME) for a
+// path that begins with a backslash, 87 for a name longer than MAX_KEY_NAME_LENGTH.
+LONG checkPathNames(std::u16string_view path);
+// Takes the path's first name off its front, skipping empty names; false when none is left.
+bool takeName(std::u16string_view* path, std::u16string_view* name);
+// The key at the end of the path below the base, or null where one is missing. Needs the
 // store lock, shared at least.
+Key* findPath(Key* base, std::u16string_view path);
+// The same for a path already split into its names.
 Key* walkPath(Key* base, const std::vector<Name>& names);
+
+// The path of an ANSI function in UTF-16, in a buffer of its own: checkPathLength has passed
+// it, so it fits.
+class WidePath {
+public:
+    explicit WidePath(LPCSTR path);
+    WidePath(const WidePath&) = delete;
+    WidePath& operator=(const WidePath&) = delete;
+    std::u16string_view units() const { return {units_, length_}; }
+
+private:
+    char16_t units_[CONVERTED_PATH_LENGTH];
+    size_t length_ = 0;
+};
 
 }  // namespace duz::stand_in

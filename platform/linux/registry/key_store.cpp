@@ -92,7 +92,7 @@ Key* predefinedKey(HKEY handle) {
     return store().roots[number - first];
 }
 
-Key* findSubkey(const Key& key, const Name& name) {
+Key* findSubkey(const Key& key, std::u16string_view name) {
     if (!key.subkeys) return nullptr;
     const auto found = findEntry(*key.subkeys, name);
     return found == key.subkeys->end() ? nullptr : found->second.get();
@@ -104,7 +104,7 @@ const Value* findValue(const Key& key, const Name& name) {
     return found == key.values->end() ? nullptr : &found->second;
 }
 
-Key* addSubkey(Key& key, const Name& name, const Name& keyClass) {
+Key* addSubkey(Key& key, std::u16string_view name, const Name& keyClass) {
     auto child = std::make_shared<Key>();
     child->name = name;
     child->keyClass = keyClass;

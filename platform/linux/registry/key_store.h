@@ -34,7 +34,7 @@ using NameTree = __gnu_pbds::tree<Name, Mapped, CaselessLess, __gnu_pbds::rb_tre
 // The entry of that name, or the tree's end: one three-way comparison a level, stopping at the
 // match, where the tree's own find goes down to a leaf and then compares once more.
 template <class Tree>
-auto findEntry(Tree& tree, const Name& name) -> decltype(*tree.node_begin()) {
+auto findEntry(Tree& tree, std::u16string_view name) -> decltype(*tree.node_begin()) {
     for (auto node = tree.node_begin(); node != tree.node_end();) {
         const auto entry = *node;
         const int order = compareNames(name, entry->first);
@@ -87,10 +87,10 @@ void resetStore();
 Key* predefinedKey(HKEY handle);
 
 // The subkey of that name, or null. Needs the store lock, shared at least.
-Key* findSubkey(const Key& key, const Name& name);
+Key* findSubkey(const Key& key, std::u16string_view name);
 // The value of that name, or null. Needs the store lock, shared at least.
 const Value* findValue(const Key& key, const Name& name);
 // Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
-Key* addSubkey(Key& key, const Name& name, const Name& keyClass);
+Key* addSubkey(Key& key, std::u16string_view name, const Name& keyClass);
 
 }  // namespace duz::stand_in

@@ -43,7 +43,7 @@ std::vector<unsigned char> ansiData(const std::vector<unsigned char>& data) {
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-int compareNames(const Name& a, const Name& b) {
+int compareNames(std::u16string_view a, std::u16string_view b) {
     const size_t common = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < common; ++i) {
         if (a[i] == b[i]) continue;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace duz::stand_in {
@@ -15,7 +16,7 @@ namespace duz::stand_in {
 using Name = std::u16string;
 
 // Below 0, 0 or above 0 as a orders before, with or after b.
-int compareNames(const Name& a, const Name& b);
+int compareNames(std::u16string_view a, std::u16string_view b);
 
 // Text in the ANSI code page converted to UTF-16 as Wine's registry converts what its ANSI
 // functions are given (codepage/registry_text.h), and UTF-16 converted back as they hand it out.

@@ -11,7 +11,7 @@ namespace duz::stand_in {
 
 namespace {
 
-LONG openKey(HKEY key, const Name& subKey, REGSAM access, PHKEY result) {
+LONG openKey(HKEY key, std::u16string_view subKey, REGSAM access, PHKEY result) {
     if (!key) return ERROR_INVALID_HANDLE;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -23,30 +23,29 @@ LONG openKey(HKEY key, const Name& subKey, REGSAM access, PHKEY result) {
         *result = key;
         return ERROR_SUCCESS;
     }
-    std::vector<Name> names;
-    if (const LONG status = splitPath(subKey, &names)) return status;
-    Key* opened = walkPath(base, names);
+    if (const LONG status = checkPathNames(subKey)) return status;
+    Key* opened = findPath(base, subKey);
     if (!opened) return ERROR_FILE_NOT_FOUND;
     *result = addHandle(*opened, access);
     return ERROR_SUCCESS;
 }
 
-LONG createKey(HKEY key, const Name& subKey, const Name& keyClass, REGSAM access, PHKEY result,
-               LPDWORD disposition) {
+LONG createKey(HKEY key, std::u16string_view subKey, const Name& keyClass, REGSAM access,
+               PHKEY result, LPDWORD disposition) {
     if (!key) return ERROR_INVALID_HANDLE;
     if (!result) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::vector<Name> names;
     {
         std::shared_lock<SplitLock> lock(storeLock());
         Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
-        if (const LONG status = splitPath(subKey, &names)) return status;
-        if (Key* existing = walkPath(base, names)) {
+        if (const LONG status = checkPathNames(subKey)) return status;
+        if (Key* existing = findPath(base, subKey)) {
             *result = addHandle(*existing, access);
             // Wine reports the key that an empty path names as newly created.
+            std::u16string_view rest = subKey, first;
             if (disposition)
-                *disposition = names.empty() ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+                *disposition = takeName(&rest, &first) ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
             return ERROR_SUCCESS;
         }
     }
@@ -54,7 +53,7 @@ LONG createKey(HKEY key, const Name& subKey, const Name& keyClass, REGSAM access
     Key* at = nullptr;
     if (const LONG status = openedKey(key, 0, &at)) return status;
     bool created = false;
-    for (const Name& name : names) {
+    for (std::u16string_view rest = subKey, name; takeName(&rest, &name);) {
         Key* next = findSubkey(*at, name);
         if (!next) {
             next = addSubkey(*at, name, keyClass);
@@ -76,13 +75,13 @@ namespace duz::target {
 using namespace duz::stand_in;
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
-    return guarded([&]() -> LONG { return openKey(key, wideName(subKey), access, result); });
+    return guarded([&]() -> LONG { return openKey(key, wideView(subKey), access, result); });
 }
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
     return guarded([&]() -> LONG {
         if (const LONG status = checkPathLength(subKey)) return status;
-        return openKey(key, wideName(subKey), access, result);
+        return openKey(key, WidePath(subKey).units(), access, result);
     });
 }
 
@@ -90,7 +89,7 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, 
                      REGSAM access, LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     return guarded([&]() -> LONG {
         if (reserved) return ERROR_INVALID_PARAMETER;
-        return createKey(key, wideName(subKey), wideName(keyClass), access, result, disposition);
+        return createKey(key, wideView(subKey), wideName(keyClass), access, result, disposition);
     });
 }
 
@@ -99,7 +98,8 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
     return guarded([&]() -> LONG {
         if (reserved) return ERROR_INVALID_PARAMETER;
         if (const LONG status = checkPathLength(subKey)) return status;
-        return createKey(key, wideName(subKey), wideName(keyClass), access, result, disposition);
+        return createKey(key, WidePath(subKey).units(), wideName(keyClass), access, result,
+                         disposition);
     });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "name_fold.h"
 #include "target.h"
@@ -12,12 +13,15 @@ namespace duz::stand_in {
 // The longest value name, in characters, that the registry stores.
 constexpr size_t MAX_VALUE_NAME_LENGTH = 16383;
 
-inline Name wideName(LPCWSTR name) {
-    if (!name) return Name();
+// The text where it lies; a null text and the empty one are the same.
+inline std::u16string_view wideView(LPCWSTR name) {
+    if (!name) return {};
     const auto* units = reinterpret_cast<const char16_t*>(name);
     const size_t length = std::char_traits<char16_t>::length(units);
-    return Name(units, length < os::TEXT_LIMIT ? length : os::TEXT_LIMIT - 1);
+    return {units, length < os::TEXT_LIMIT ? length : os::TEXT_LIMIT - 1};
 }
+
+inline Name wideName(LPCWSTR name) { return Name(wideView(name)); }
 
 inline bool namesNoValue(const Name& name) { return name.size() > MAX_VALUE_NAME_LENGTH; }
 
