@@ -61,6 +61,12 @@ inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* 
     return true;
 }
 
+// The predefined key that a root-key name of the given length names, and its full name: the
+// four names that the library's routines take (in any ASCII letter case), and with everyName
+// also their short forms HKLM, HKCU, HKU and HKCR and HKEY_CURRENT_CONFIG or HKCC. Null, with
+// *handle not written, for any other name.
+const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle);
+
 // The deletion mapping: the usual one, but 1314 gives 29.
 RegStatus regMapDeletionStatus(LONG windowsResult);
 // The creation mapping: the usual one, but 2 and 1314 give 29.

@@ -1,6 +1,7 @@
 // Root-key resolution and the remote connection that every routine of the library starts with.
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "registry_internal.h"
@@ -9,6 +10,7 @@ namespace {
 
 struct RootKey {
     std::string_view name;
+    std::string_view shortName;
     HKEY handle;
     // The registry's full name of the key the root stands for, in one letter case of it;
     // null for HKEY_CURRENT_USER, whose key is the current user's.
@@ -16,24 +18,34 @@ struct RootKey {
 };
 
 // A table of the function's own: the predefined handles are no constants, and a static one
-// would take a guard, which needs thread-local storage.
-bool findRoot(const char* rootName, RootKey* found) {
+// would take a guard, which needs thread-local storage. The four roots that the library's
+// routines take come first; the short forms and the fifth root are the wide routines' alone.
+bool findRoot(const char* rootName, size_t length, bool everyName, RootKey* found) {
     const RootKey roots[] = {
-        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE, "\\REGISTRY\\MACHINE"},
-        {"HKEY_CURRENT_USER", HKEY_CURRENT_USER, nullptr},
-        {"HKEY_USERS", HKEY_USERS, "\\REGISTRY\\USER"},
-        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT, "\\REGISTRY\\MACHINE\\SOFTWARE\\CLASSES"},
+        {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE, "\\REGISTRY\\MACHINE"},
+        {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER, nullptr},
+        {"HKEY_USERS", "HKU", HKEY_USERS, "\\REGISTRY\\USER"},
+        {"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT, "\\REGISTRY\\MACHINE\\SOFTWARE\\CLASSES"},
+        {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG,
+         "\\REGISTRY\\MACHINE\\SYSTEM\\CURRENTCONTROLSET\\HARDWARE PROFILES\\CURRENT"},
     };
-    // Measured once; only a candidate of its length is compared.
-    const size_t length = std::strlen(rootName);
-    for (const RootKey& candidate : roots) {
+    const size_t count = everyName ? std::size(roots) : 4;
+    for (size_t i = 0; i < count; ++i) {
+        const RootKey& candidate = roots[i];
         if (regSameIgnoringAsciiCase(rootName, length, candidate.name.data(),
-                                     candidate.name.size())) {
+                                     candidate.name.size()) ||
+            (everyName && regSameIgnoringAsciiCase(rootName, length, candidate.shortName.data(),
+                                                   candidate.shortName.size()))) {
             *found = candidate;
             return true;
         }
     }
     return false;
+}
+
+// The four names that the library's routines take.
+bool findRoot(const char* rootName, RootKey* found) {
+    return findRoot(rootName, std::strlen(rootName), false, found);
 }
 
 // A block laid out as NtQueryKey gives a name, for that many units; null when it cannot be
@@ -46,6 +58,13 @@ KEY_NAME_INFORMATION* nameBlock(size_t units) {
 }
 
 }  // namespace
+
+const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle) {
+    RootKey root{};
+    if (!findRoot(rootName, length, everyName, &root)) return nullptr;
+    *handle = root.handle;
+    return root.name.data();
+}
 
 bool regKnownRoot(const char* rootName) {
     RootKey root{};

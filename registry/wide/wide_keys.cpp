@@ -1,0 +1,76 @@
+// Testing, creating and deleting one key.
+#include "wide_steps.h"
+
+namespace {
+
+// A missing key or path is an answer, not a failure of the test.
+RegStatus mapAbsenceAsAnswer(LONG windowsResult) {
+    if (windowsResult == ERROR_FILE_NOT_FOUND || windowsResult == ERROR_PATH_NOT_FOUND)
+        return REG_STATUS_OK;
+    return regMapStatus(windowsResult);
+}
+
+// Whether the enumeration at index 0 found an entry: a name too long for the one-unit buffer
+// is found all the same.
+bool found(LONG enumerated) { return enumerated == ERROR_SUCCESS || enumerated == ERROR_MORE_DATA; }
+
+}  // namespace
+
+RegStatus regKeyExistsWide(const WCHAR* rootName, const WCHAR* path, bool* exists,
+                           const WCHAR* machine) {
+    HKEY root = nullptr;
+    HKEY key = nullptr;
+    const RegStatus opened =
+        regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key, mapAbsenceAsAnswer);
+    if (opened != REG_STATUS_OK) return opened;
+    *exists = key != nullptr;
+    if (key != nullptr) regCloseWide(key, machine, root);
+    return REG_STATUS_OK;
+}
+
+RegStatus regCreateKeyWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine) {
+    HKEY root = nullptr;
+    HKEY key = nullptr;
+    const RegStatus created = regResolveAndCreateWide(rootName, path, machine, &root, &key);
+    if (created != REG_STATUS_OK) return created;
+    regCloseWide(key, machine, root);
+    return REG_STATUS_OK;
+}
+
+RegStatus regDeleteKeyWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine) {
+    HKEY root = nullptr;
+    const RegStatus resolved = regResolveRootWide(rootName, &root, machine);
+    if (resolved != REG_STATUS_OK) return resolved;
+    const LONG deleted = os::RegDeleteKeyW(root, path);
+    regCloseWide(nullptr, machine, root);
+    return regMapDeletionStatus(deleted);
+}
+
+RegStatus regDeleteEmptyKeyWide(const WCHAR* rootName, const WCHAR* path, bool* deleted,
+                                const WCHAR* machine) {
+    HKEY root = nullptr;
+    HKEY key = nullptr;
+    const RegStatus opened = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    if (opened != REG_STATUS_OK) return opened;
+    WCHAR name[1];
+    DWORD size = 1;
+    LONG enumerated = os::RegEnumKeyExW(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+    if (enumerated == ERROR_NO_MORE_ITEMS) {
+        size = 1;
+        enumerated = os::RegEnumValueW(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+    }
+    os::RegCloseKey(key);
+    *deleted = false;
+    if (found(enumerated)) {
+        regCloseWide(nullptr, machine, root);
+        return REG_STATUS_OK;
+    }
+    if (enumerated != ERROR_NO_MORE_ITEMS) {
+        regCloseWide(nullptr, machine, root);
+        return regMapStatus(enumerated);
+    }
+    const LONG removed = os::RegDeleteKeyW(root, path);
+    regCloseWide(nullptr, machine, root);
+    *deleted = removed == ERROR_SUCCESS;
+    return regMapDeletionStatus(removed);
+}

@@ -1,0 +1,10 @@
+// The names of the statuses that the wide routines give.
+#include "registry_wide.h"
+
+const char* regWideStatusName(RegStatus status) {
+    switch (status) {
+        case REG_STATUS_VALUE_NOT_FOUND: return "ValueNotFound";
+        case REG_STATUS_TYPE_MISMATCH: return "TypeMismatch";
+        default: return statusName(status);
+    }
+}

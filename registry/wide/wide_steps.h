@@ -1,0 +1,56 @@
+// Steps that the wide routines share.
+#pragma once
+
+#include "registry_wide.h"
+
+// The length of a zero-terminated UTF-16 text, in units.
+size_t regWideLength(const WCHAR* text);
+
+// Appends the units (no terminator) to the names' block, growing it; false when no memory
+// was left, with the block as it was.
+bool regAppendWide(WideNames* names, const WCHAR* units, size_t count);
+
+// The root resolution of regResolveRoot for a UTF-16 root-key name of any of regRootKey's
+// names, connecting through RegConnectRegistryW: 0, 60 or 30.
+RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine);
+
+// The closing rule: the key when set, then the connected root when a machine was named.
+void regCloseWide(HKEY key, const WCHAR* machine, HKEY root);
+
+// regResolveAndOpen and regResolveAndCreate over the wide functions.
+RegStatus regResolveAndOpenWide(const WCHAR* rootName, const WCHAR* path, REGSAM access,
+                                const WCHAR* machine, HKEY* root, HKEY* key,
+                                RegStatus (*mapping)(LONG) = regMapStatus);
+RegStatus regResolveAndCreateWide(const WCHAR* rootName, const WCHAR* path,
+                                  const WCHAR* machine, HKEY* root, HKEY* key);
+
+// RegCreateKeyExW with the key-creation settings of regCreateWithSettings.
+LONG regCreateWithSettingsWide(HKEY root, const WCHAR* path, HKEY* key);
+
+// The usual mapping, but a missing value gives REG_STATUS_VALUE_NOT_FOUND.
+RegStatus regMapValueStatus(LONG windowsResult);
+
+// Reads all of a value's bytes, asking its size first and again while it grows: 0 with *data
+// (from os::malloc, never null), *byteCount and *type set; otherwise the Windows result (or
+// ERROR_NOT_ENOUGH_MEMORY) with nothing held.
+LONG regQueryWholeValue(HKEY key, const WCHAR* valueName, BYTE** data, DWORD* byteCount,
+                        DWORD* type);
+
+// RegSetValueExW made safe for data of exactly byteCount bytes: for the string types it counts
+// a terminator that the count left out when the unit behind the data is zero, and for an odd
+// count looks at the unit before it, so string data goes from a copy between non-zero units,
+// with a non-zero byte filling an odd count's last unit. The value stored is exactly the
+// caller's bytes. ERROR_NOT_ENOUGH_MEMORY when the copy cannot be made.
+LONG regSetValueDataWide(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data,
+                         DWORD byteCount);
+
+// Room for the longest key name and the longest value name that the registry stores, with
+// their terminators.
+constexpr DWORD REG_KEY_NAME_ROOM = 256;
+constexpr DWORD REG_VALUE_NAME_ROOM = 16384;
+
+// The length of the path without the backslashes that end it.
+size_t regTrimmedLength(const WCHAR* path);
+
+// Whether the path names no key below its root: empty, or backslashes only.
+bool regIsRootPathWide(const WCHAR* path);
