@@ -45,8 +45,44 @@ void releaseCodePageForm(JNIEnv* env, StringArgument* argument) {
     if (argument->chars) env->ReleaseStringChars(argument->string, argument->chars);
 }
 
-StringArgument argument(jstring string, const char* name, StringForm form) {
-    return StringArgument{string, name, form, nullptr, nullptr, nullptr, nullptr};
+// GetStringChars gives no terminator: exactly the string's length is copied.
+TakeResult takeWideForm(JNIEnv* env, StringArgument* argument) {
+    const jsize length = env->GetStringLength(argument->string);
+    argument->chars = env->GetStringChars(argument->string, nullptr);
+    if (!argument->chars) return JVM_FAILED;
+    const size_t units = static_cast<size_t>(length);
+    argument->copied = static_cast<WCHAR*>(os::malloc((units + 1) * sizeof(WCHAR)));
+    if (!argument->copied) return NO_MEMORY;
+    if (units > 0) std::memcpy(argument->copied, argument->chars, units * sizeof(WCHAR));
+    argument->copied[units] = 0;
+    argument->wide = argument->copied;
+    return TAKEN;
+}
+
+void releaseWideForm(JNIEnv* env, StringArgument* argument) {
+    os::free(argument->copied);
+    if (argument->chars) env->ReleaseStringChars(argument->string, argument->chars);
+}
+
+TakeResult take(JNIEnv* env, StringArgument* argument) {
+    switch (argument->form) {
+        case BYTE_FORM: return takeByteForm(env, argument);
+        case CODE_PAGE_FORM: return takeCodePageForm(env, argument);
+        default: return takeWideForm(env, argument);
+    }
+}
+
+void release(JNIEnv* env, StringArgument* argument) {
+    switch (argument->form) {
+        case BYTE_FORM: releaseByteForm(env, argument); break;
+        case CODE_PAGE_FORM: releaseCodePageForm(env, argument); break;
+        default: releaseWideForm(env, argument); break;
+    }
+}
+
+StringArgument argument(jstring string, const char* name, StringForm form, bool optional = false) {
+    return StringArgument{string,  name,    form,    optional, nullptr,
+                          nullptr, nullptr, nullptr, nullptr,  nullptr};
 }
 
 }  // namespace
@@ -59,16 +95,24 @@ StringArgument codePageArgument(jstring string, const char* name) {
     return argument(string, name, CODE_PAGE_FORM);
 }
 
+StringArgument wideArgument(jstring string, const char* name) {
+    return argument(string, name, WIDE_FORM);
+}
+
+StringArgument optionalWideArgument(jstring string, const char* name) {
+    return argument(string, name, WIDE_FORM, true);
+}
+
 bool takeArguments(JNIEnv* env, StringArgument* arguments, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         StringArgument* taking = &arguments[i];
+        if (!taking->string && taking->optional) continue;
         if (!taking->string) {
             releaseArguments(env, arguments, i);
             throwNullPointerException(env, taking->name);
             return false;
         }
-        const TakeResult result =
-            taking->form == BYTE_FORM ? takeByteForm(env, taking) : takeCodePageForm(env, taking);
+        const TakeResult result = take(env, taking);
         if (result != TAKEN) {
             releaseArguments(env, arguments, i + 1);
             if (result == NO_MEMORY) throwOutOfMemoryError(env);
@@ -79,12 +123,7 @@ bool takeArguments(JNIEnv* env, StringArgument* arguments, size_t count) {
 }
 
 void releaseArguments(JNIEnv* env, StringArgument* arguments, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (arguments[i].form == BYTE_FORM)
-            releaseByteForm(env, &arguments[i]);
-        else
-            releaseCodePageForm(env, &arguments[i]);
-    }
+    for (size_t i = 0; i < count; ++i) release(env, &arguments[i]);
 }
 
 namespace {

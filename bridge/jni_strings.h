@@ -16,6 +16,8 @@ enum StringForm {
     // page's own best-fit mapping and default character apply); the text ends at the first
     // U+0000.
     CODE_PAGE_FORM,
+    // The UTF-16 characters unchanged, copied with a terminator behind them.
+    WIDE_FORM,
 };
 
 // One string argument of a native method and what was taken for it.
@@ -23,17 +25,24 @@ struct StringArgument {
     jstring string;
     const char* name;  // the Java parameter's name, the message when the string is null
     StringForm form;
+    bool optional;         // a null string is taken as no text, rather than refused
     const char* text;      // what the routine is given: a zero-terminated byte string
+    const WCHAR* wide;     // wide form: what the routine is given, zero-terminated
     const char* utfChars;  // byte form: held from GetStringUTFChars
     const jchar* chars;    // code-page form: held from GetStringChars
     char* converted;       // code-page form: the converted text, from os::malloc
+    WCHAR* copied;         // wide form: the characters and their terminator, from os::malloc
 };
 
 StringArgument byteFormArgument(jstring string, const char* name);
 StringArgument codePageArgument(jstring string, const char* name);
+StringArgument wideArgument(jstring string, const char* name);
+// A wide argument that may be null: its wide text is then null too.
+StringArgument optionalWideArgument(jstring string, const char* name);
 
 // Takes the arguments in order. When one cannot be taken, releases everything taken so far,
-// leaves an exception pending and returns false: NullPointerException naming a null string,
+// leaves an exception pending and returns false: NullPointerException naming a null string
+// (unless it is optional),
 // OutOfMemoryError for a failed allocation, or the JVM's own when it could not hand out a
 // string.
 bool takeArguments(JNIEnv* env, StringArgument* arguments, size_t count);

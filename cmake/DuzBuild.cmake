@@ -46,13 +46,14 @@ function(duz_utf8_copy target)
             $<TARGET_FILE_DIR:${target}>/${target}-utf8.exe.manifest)
 endfunction()
 
-# Builds a JNI library from the bridge, the registry library, the given os layer binding and
-# the target's facilities, exporting the JNI entry points and the names that the exports file
-# lists beside them. On Linux the facilities are the stand-ins' shared library, found beside
-# the JNI library wherever it is copied.
+# Builds a JNI library from the object libraries given after the exports file (native methods,
+# the bridge's helpers, registry routines), the given os layer binding and the target's
+# facilities, exporting the JNI entry points and the names that the exports file lists beside
+# them. On Linux the facilities are the stand-ins' shared library, found beside the JNI library
+# wherever it is copied.
 function(duz_jni_library name os_objects exports)
-  add_library(${name} SHARED $<TARGET_OBJECTS:duz_bridge> $<TARGET_OBJECTS:duz_registry>
-                             $<TARGET_OBJECTS:${os_objects}>)
+  list(TRANSFORM ARGN REPLACE "(.+)" "$<TARGET_OBJECTS:\\1>" OUTPUT_VARIABLE parts)
+  add_library(${name} SHARED ${parts} $<TARGET_OBJECTS:${os_objects}>)
   target_link_libraries(${name} PRIVATE ${DUZ_SYSTEM_LIBRARIES})
   if(WIN32)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:duz_target>)

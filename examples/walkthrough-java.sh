@@ -12,7 +12,8 @@ top=$PWD
 out=$top/${1:-build/linux}/out
 jar=$out/Duz64Izu221.jar
 
-for library in linux-x86-64/libDuz64Izu221.so windows-x86-64/Duz64Izu221.dll; do
+for library in linux-x86-64/libDuz64Izu221.so windows-x86-64/Duz64Izu221.dll \
+               windows-x86-64/Duz64Izu221RegistryJni.dll; do
   if ! jar tf "$jar" | grep -qx "vormak/kelbry/zud/zudl/native/$library"; then
     echo "walkthrough-java.sh: $jar lacks $library (build the windows preset, then the linux one)" >&2
     exit 1

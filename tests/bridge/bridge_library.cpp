@@ -1,34 +1,14 @@
 #include "bridge_library.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "loaded_module.h"
 
 namespace {
 
 #ifdef _WIN32
 constexpr const char* fileName = "Duz64Izu221Fault.dll";
-using Module = HMODULE;
-Module load() { return LoadLibraryA(fileName); }
-void* find(Module module, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(module, name));
-}
 #else
 constexpr const char* fileName = "./libDuz64Izu221Fault.so";
-using Module = void*;
-Module load() { return dlopen(fileName, RTLD_NOW | RTLD_LOCAL); }
-void* find(Module module, const char* name) { return dlsym(module, name); }
 #endif
-
-template <typename Function>
-bool resolve(Module module, const char* name, Function* function, std::string* missing) {
-    void* address = find(module, name);
-    *function = reinterpret_cast<Function>(address);
-    if (!address) *missing += std::string(" ") + name;
-    return address != nullptr;
-}
 
 struct Loaded {
     BridgeLibrary library{};
@@ -38,7 +18,7 @@ struct Loaded {
 
 Loaded loadLibrary() {
     Loaded loaded;
-    Module module = load();
+    LoadedModule module = loadModule(fileName);
     if (!module) {
         loaded.error = std::string("cannot load ") + fileName + " from the current directory";
         return loaded;

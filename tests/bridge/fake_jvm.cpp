@@ -9,10 +9,12 @@
 namespace {
 
 struct FakeObject {
-    enum Kind { STRING, CLASS, THROWABLE } kind;
+    enum Kind { STRING, CLASS, THROWABLE, BYTE_ARRAY } kind;
     std::u16string text;    // a string's units, a throwable's message
     std::string className;  // a class's or a throwable's class name
     bool madeByLibrary = false;
+    std::vector<jbyte> bytes = {};  // a byte array's
+    RegistryFailure registry = {};  // a RegistryException's constructor arguments
 };
 
 struct FakeMethod {
@@ -251,8 +253,15 @@ jstring JNICALL newString(JNIEnv* env, const jchar* units, jsize length) {
 }
 
 // Every class a native method of the library may name; any other is not on the class path.
+const char* const REGISTRY_EXCEPTION = "vormak/kelbry/zud/zudl/RegistryException";
+// The constructor of RegistryException for the native side: status, its name, machine, root,
+// path and value name.
+const char* const REGISTRY_CONSTRUCTOR =
+    "<init> (ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+    "Ljava/lang/String;)V";
+
 bool onClassPath(const std::string& name) {
-    return name == "vormak/kelbry/zud/zudl/ZudlNativeException" ||
+    return name == "vormak/kelbry/zud/zudl/ZudlNativeException" || name == REGISTRY_EXCEPTION ||
            name == "java/lang/NullPointerException" || name == "java/lang/OutOfMemoryError";
 }
 
@@ -273,8 +282,11 @@ jmethodID JNICALL getMethodID(JNIEnv* env, jclass type, const char* name, const 
     const std::string method = std::string(name ? name : "") + " " + (signature ? signature : "");
     const bool fails = s.call(JniFunction::GetMethodID, method);
     const FakeObject* owner = s.object(type, FakeObject::CLASS, "GetMethodID");
-    // Each class the fake knows has just the constructor taking a String.
-    if (fails || !owner || method != "<init> (Ljava/lang/String;)V") {
+    // Each class the fake knows has just the constructor taking a String, but
+    // RegistryException, which has the one for the native side.
+    const bool registry = owner && owner->className == REGISTRY_EXCEPTION;
+    if (fails || !owner ||
+        method != (registry ? REGISTRY_CONSTRUCTOR : "<init> (Ljava/lang/String;)V")) {
         s.failWith("java/lang/NoSuchMethodError", method);
         return nullptr;
     }
@@ -301,10 +313,24 @@ jobject JNICALL newObjectV(JNIEnv* env, jclass type, jmethodID constructor, va_l
         s.misuse("NewObject given a constructor not of that class");
         return nullptr;
     }
-    jstring message = va_arg(arguments, jstring);
-    const FakeObject* text = message ? s.object(message, FakeObject::STRING, "NewObject") : nullptr;
-    FakeObject* made =
-        s.make({FakeObject::THROWABLE, text ? text->text : u"", owner->className, true});
+    const auto textOf = [&](jstring string) {
+        const FakeObject* text = string ? s.object(string, FakeObject::STRING, "NewObject") : nullptr;
+        return text ? JavaText{false, text->text} : JavaText{};
+    };
+    if (owner->className == REGISTRY_EXCEPTION) {
+        RegistryFailure failure;
+        failure.status = va_arg(arguments, jint);
+        failure.statusName = textOf(va_arg(arguments, jstring));
+        failure.machine = textOf(va_arg(arguments, jstring));
+        failure.root = textOf(va_arg(arguments, jstring));
+        failure.path = textOf(va_arg(arguments, jstring));
+        failure.valueName = textOf(va_arg(arguments, jstring));
+        FakeObject made{FakeObject::THROWABLE, failure.statusName.text, owner->className, true};
+        made.registry = failure;
+        return reinterpret_cast<jobject>(s.make(std::move(made)));
+    }
+    FakeObject* made = s.make(
+        {FakeObject::THROWABLE, textOf(va_arg(arguments, jstring)).text, owner->className, true});
     return reinterpret_cast<jobject>(made);
 }
 
@@ -317,6 +343,53 @@ jint JNICALL throwObject(JNIEnv* env, jthrowable thrown) {
     if (!object) return -1;
     s.pending = object;
     return 0;
+}
+
+jbyteArray JNICALL newByteArray(JNIEnv* env, jsize length) {
+    FakeJvmState& s = stateOf(env);
+    if (s.call(JniFunction::NewByteArray) || length < 0) {
+        s.failWith("java/lang/OutOfMemoryError", "NewByteArray");
+        return nullptr;
+    }
+    FakeObject array{FakeObject::BYTE_ARRAY, {}, {}, true};
+    array.bytes.resize(static_cast<size_t>(length));
+    return reinterpret_cast<jbyteArray>(s.make(std::move(array)));
+}
+
+jsize JNICALL getArrayLength(JNIEnv* env, jarray array) {
+    FakeJvmState& s = stateOf(env);
+    s.call(JniFunction::GetArrayLength);
+    const FakeObject* object = s.object(array, FakeObject::BYTE_ARRAY, "GetArrayLength");
+    return object ? static_cast<jsize>(object->bytes.size()) : 0;
+}
+
+// A region outside the array raises ArrayIndexOutOfBoundsException, as the JVM does.
+bool inArray(FakeJvmState& s, const FakeObject* object, jsize start, jsize length,
+             const char* use) {
+    if (start >= 0 && length >= 0 &&
+        static_cast<size_t>(start) + static_cast<size_t>(length) <= object->bytes.size())
+        return true;
+    s.failWith("java/lang/ArrayIndexOutOfBoundsException", use);
+    return false;
+}
+
+void JNICALL getByteArrayRegion(JNIEnv* env, jbyteArray array, jsize start, jsize length,
+                                jbyte* buffer) {
+    FakeJvmState& s = stateOf(env);
+    s.call(JniFunction::GetByteArrayRegion);
+    const FakeObject* object = s.object(array, FakeObject::BYTE_ARRAY, "GetByteArrayRegion");
+    if (!object || !inArray(s, object, start, length, "GetByteArrayRegion")) return;
+    std::memcpy(buffer, object->bytes.data() + start, static_cast<size_t>(length));
+}
+
+void JNICALL setByteArrayRegion(JNIEnv* env, jbyteArray array, jsize start, jsize length,
+                                const jbyte* buffer) {
+    FakeJvmState& s = stateOf(env);
+    s.call(JniFunction::SetByteArrayRegion);
+    auto* object = const_cast<FakeObject*>(
+        s.object(array, FakeObject::BYTE_ARRAY, "SetByteArrayRegion"));
+    if (!object || !inArray(s, object, start, length, "SetByteArrayRegion")) return;
+    std::memcpy(object->bytes.data() + start, buffer, static_cast<size_t>(length));
 }
 
 // Every slot the fake does not provide: its first argument is always the JNIEnv.
@@ -349,6 +422,10 @@ const char* jniFunctionName(JniFunction function) {
         case JniFunction::GetMethodID: return "GetMethodID";
         case JniFunction::NewObject: return "NewObject";
         case JniFunction::Throw: return "Throw";
+        case JniFunction::NewByteArray: return "NewByteArray";
+        case JniFunction::GetArrayLength: return "GetArrayLength";
+        case JniFunction::GetByteArrayRegion: return "GetByteArrayRegion";
+        case JniFunction::SetByteArrayRegion: return "SetByteArrayRegion";
     }
     return "?";
 }
@@ -369,6 +446,10 @@ FakeJvm::FakeJvm() : state_(std::make_unique<FakeJvmState>()) {
     f.GetMethodID = getMethodID;
     f.NewObjectV = newObjectV;
     f.Throw = throwObject;
+    f.NewByteArray = newByteArray;
+    f.GetArrayLength = getArrayLength;
+    f.GetByteArrayRegion = getByteArrayRegion;
+    f.SetByteArrayRegion = setByteArrayRegion;
     state_->env.env.functions = &f;
     state_->env.state = state_.get();
 }
@@ -384,6 +465,18 @@ jstring FakeJvm::string(const std::u16string& text) {
 std::u16string FakeJvm::text(jstring string) const {
     const FakeObject* object = state_->object(string, FakeObject::STRING, "the test's text()");
     return object ? object->text : u"";
+}
+
+jbyteArray FakeJvm::byteArray(const std::vector<unsigned char>& bytes) {
+    FakeObject array{FakeObject::BYTE_ARRAY, {}, {}, false};
+    array.bytes.assign(bytes.begin(), bytes.end());
+    return reinterpret_cast<jbyteArray>(state_->make(std::move(array)));
+}
+
+std::vector<unsigned char> FakeJvm::bytes(jbyteArray array) const {
+    const FakeObject* object = state_->object(array, FakeObject::BYTE_ARRAY, "the test's bytes()");
+    return object ? std::vector<unsigned char>(object->bytes.begin(), object->bytes.end())
+                  : std::vector<unsigned char>{};
 }
 
 void FakeJvm::failCall(JniFunction function, int nth) {
@@ -406,7 +499,7 @@ bool FakeJvm::exceptionPending() const { return state_->pending != nullptr; }
 JavaThrowable FakeJvm::pendingException() const {
     const FakeObject* p = state_->pending;
     if (!p) return {};
-    return {p->className, p->text, p->madeByLibrary};
+    return {p->className, p->text, p->madeByLibrary, p->registry};
 }
 
 int FakeJvm::heldStrings() const { return static_cast<int>(state_->held.size()); }

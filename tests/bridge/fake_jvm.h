@@ -26,6 +26,10 @@ enum class JniFunction {
     GetMethodID,
     NewObject,
     Throw,
+    NewByteArray,
+    GetArrayLength,
+    GetByteArrayRegion,
+    SetByteArrayRegion,
 };
 
 const char* jniFunctionName(JniFunction function);
@@ -37,11 +41,25 @@ struct JniCall {
     std::string detail;
 };
 
+// A string argument of a constructor, which may be null.
+struct JavaText {
+    bool null = true;
+    std::u16string text;
+    bool operator==(const JavaText&) const = default;
+};
+
+// What RegistryException's constructor was given.
+struct RegistryFailure {
+    jint status = 0;
+    JavaText statusName, machine, root, path, valueName;
+};
+
 // A thrown object as the test sees it.
 struct JavaThrowable {
     std::string className;  // "java/lang/NullPointerException"
     std::u16string message;
     bool madeByLibrary;  // made by the library with NewObject, not by the fake JVM itself
+    RegistryFailure registry;  // for RegistryException, made with its constructor for the native side
 };
 
 struct FakeJvmState;
@@ -59,6 +77,10 @@ public:
     jstring string(const std::u16string& text);
     // The text of a string the library made; a misuse for anything else.
     std::u16string text(jstring string) const;
+    // A Java byte array of the bytes.
+    jbyteArray byteArray(const std::vector<unsigned char>& bytes);
+    // The bytes of an array the library made; a misuse for anything else.
+    std::vector<unsigned char> bytes(jbyteArray array) const;
 
     // The nth call from now (1 = the next) of the function fails as the JVM fails it: null
     // (or 0) with an exception pending: NoClassDefFoundError for FindClass, NoSuchMethodError

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Usage: check_exports.sh TOOL LIBRARY EXPECTED_EXPORTS
-# TOOL is nm for a Linux .so, objdump for a Windows DLL.
+# Usage: check_exports.sh TOOL LIBRARY EXPECTED_EXPORTS...
+# TOOL is nm for a Linux .so, objdump for a Windows DLL; the library exports the names of all
+# the lists together.
 set -eu
-tool=$1 library=$2 expected=$3
+tool=$1 library=$2
+shift 2
 fail=0
 case "$library" in
   *.dll)
@@ -25,8 +27,8 @@ case "$library" in
     exports=$("$tool" -D --defined-only "$library" | awk '{print $NF}' | sort)
     ;;
 esac
-if ! diff <(sort "$expected") <(printf '%s\n' "$exports"); then
-  echo "the export list differs from $expected (< expected, > found)"
+if ! diff <(cat "$@" | sort) <(printf '%s\n' "$exports"); then
+  echo "the export list differs from $* (< expected, > found)"
   fail=1
 fi
 [ $fail -eq 0 ] && echo "exports: $(echo $exports)"

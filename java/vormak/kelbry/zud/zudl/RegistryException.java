@@ -1,0 +1,102 @@
+package vormak.kelbry.zud.zudl;
+
+/**
+ * Thrown by {@link Registry} when a registry operation fails: it tells what failed, with which
+ * status, and on which key and value, so that a program can act on it.
+ *
+ * <p>{@link #getStatusName()} is one of "KeyNotFound", "ValueNotFound", "TypeMismatch",
+ * "PermissionDenied", "WriteError", "SharingViolation", "LockingViolation", "NodeUnreachable",
+ * "InvalidKey" and "Indeterminate_OS_Error"; the message is that name followed by the key, as in
+ * {@code KeyNotFound: HKEY_CURRENT_USER\Software\App}, and the value's name where the operation
+ * named one.
+ */
+public class RegistryException extends ZudlNativeException {
+    private static final long serialVersionUID = 1L;
+
+    /** The status of a value that the key does not hold: Windows' ERROR_FILE_NOT_FOUND. */
+    public static final int VALUE_NOT_FOUND = 2;
+    /** The status of a typed read of a value of another type: Windows' ERROR_DATATYPE_MISMATCH. */
+    public static final int TYPE_MISMATCH = 1629;
+
+    /** The status, as {@link #getStatus()} gives it. */
+    private final int status;
+    /** The status's name. */
+    private final String statusName;
+    /** The key that the operation named. */
+    private final String key;
+    /** The value that the operation named, or null. */
+    private final String valueName;
+
+    /**
+     * Made by the native library when an operation fails.
+     *
+     * @param status the library's status or the Windows code
+     * @param statusName the status's name
+     * @param machine the remote computer, or null for the local registry
+     * @param root the root key's full name, or the root name as given when it names no root
+     * @param path the path below the root
+     * @param valueName the value's name, or null when the operation named no value
+     */
+    RegistryException(int status, String statusName, String machine, String root, String path,
+            String valueName) {
+        this(status, statusName, keyName(machine, root, path), valueName);
+    }
+
+    private RegistryException(int status, String statusName, String key, String valueName) {
+        super(message(statusName, key, valueName));
+        this.status = status;
+        this.statusName = statusName;
+        this.key = key;
+        this.valueName = valueName;
+    }
+
+    /**
+     * The library's status or, for a failure that the registry reported about a value, the
+     * Windows code: 22 for a missing key, {@link #VALUE_NOT_FOUND} for a missing value,
+     * {@link #TYPE_MISMATCH}, 27 for a permission denied, 30 for a computer that cannot be
+     * reached, 60 for an unknown root name, 29 for any other failure.
+     *
+     * @return the status
+     */
+    public int getStatus() {
+        return status;
+    }
+
+    /**
+     * The status's name, such as "KeyNotFound" or "ValueNotFound".
+     *
+     * @return the name
+     */
+    public String getStatusName() {
+        return statusName;
+    }
+
+    /**
+     * The key that the failed operation named: the root's full name and the path, such as
+     * {@code HKEY_CURRENT_USER\Software\App}, behind {@code \\computer\} for a remote registry.
+     *
+     * @return the key
+     */
+    public String getKey() {
+        return key;
+    }
+
+    /**
+     * The value that the failed operation named, the empty name for the default value.
+     *
+     * @return the value's name, or null when the operation named no value
+     */
+    public String getValueName() {
+        return valueName;
+    }
+
+    private static String keyName(String machine, String root, String path) {
+        String key = path.isEmpty() ? root : root + "\\" + path;
+        return machine == null ? key : "\\\\" + machine + "\\" + key;
+    }
+
+    private static String message(String statusName, String key, String valueName) {
+        String message = statusName + ": " + key;
+        return valueName == null ? message : message + ", value \"" + valueName + "\"";
+    }
+}
