@@ -132,6 +132,10 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
         {"Duz64Izu221", Calls::None},
         {"Duz64Izu221", Calls::OnEndedThread},
         {"Duz64Izu221", Calls::OnLivingThread},
+#ifdef _WIN32
+        // The Registry class's library, a DLL of its own on Windows, built the same way.
+        {"Duz64Izu221RegistryJni", Calls::None},
+#endif
         // The fault-injecting build carries the same runtime, with locks of its own.
         {"Duz64Izu221Fault", Calls::OnLivingThread},
     };
@@ -154,7 +158,7 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
                 break;
             }
             BridgeLibrary lib{};
-            if (!resolveMethods(module, &lib)) {
+            if (c.calls != Calls::None && !resolveMethods(module, &lib)) {
                 problem = file + " does not export every native method";
             } else if (c.calls == Calls::OnEndedThread) {
                 std::thread caller([&] { problem = callEachMethod(lib, methods); });
