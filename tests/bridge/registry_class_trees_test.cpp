@@ -59,6 +59,23 @@ TEST_F(RegistryClassTreesTest, ATreeIsReplacedAndDeleted) {
     EXPECT_TRUE(keyExists(below(u"copy\\\u5B50\\deep")));
 }
 
+// The trees are walked without recursion, so a tree deeper than Windows lets a path name is
+// copied and deleted like any other.
+TEST_F(RegistryClassTreesTest, ADeepTreeIsCopiedAndDeleted) {
+    std::u16string deep = u"d";
+    for (int level = 1; level < 600; ++level) deep += u"\\d";
+    createKey(below(u"deep\\" + deep));
+    ASSERT_FALSE(last->exceptionPending());
+    copyTree(below(u"deep"), below(u"deep copy"));
+    EXPECT_NOTHING_THROWN(*last);
+    EXPECT_TRUE(keyExists(below(u"deep copy\\" + deep)));
+    deleteTree(below(u"deep"));
+    EXPECT_NOTHING_THROWN(*last);
+    EXPECT_FALSE(keyExists(below(u"deep")));
+    deleteTree(below(u"deep copy"));
+    EXPECT_NOTHING_THROWN(*last);
+}
+
 TEST_F(RegistryClassTreesTest, WhatCannotBeDoneIsRefusedTouchingNothing) {
     const auto before = describe(keyPath());
     const struct {
