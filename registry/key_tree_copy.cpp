@@ -4,30 +4,28 @@
 
 namespace {
 
-// Copies every value of the source key into the destination key, with its type and bytes.
-RegStatus copyValues(HKEY source, HKEY dest) {
+// Copies every value of the source key into the destination key, with its type and bytes,
+// each through the copy's one value buffer.
+RegStatus copyValues(HKEY source, HKEY dest, ValueBuffer* buffer) {
     char name[TREE_NAME_CAPACITY + 1];
     for (DWORD i = 0;; ++i) {
         DWORD length = TREE_NAME_CAPACITY;
         LONG result =
             os::RegEnumValueA(source, i, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
-        BYTE* data = nullptr;
         DWORD byteCount = 0;
         DWORD type = REG_NONE;
         if (result == ERROR_SUCCESS)
-            result = regReadValueData(source, name, &data, &byteCount, &type);
-        if (result == ERROR_SUCCESS) {
-            result = regWriteValue(dest, name, type, data, byteCount);
-            os::free(data);
-        }
+            result = regReadValueData(source, name, buffer, &byteCount, &type);
+        if (result == ERROR_SUCCESS) result = regWriteValue(dest, name, type, buffer->data, byteCount);
         if (result != ERROR_SUCCESS) return regMapStatus(result);
     }
 }
 
 // The walk's visit: creates the destination key of the source key below the destination of
-// its parent (the top's is made before the walk starts), then copies the values into it.
-RegStatus copyKey(TreeWalk* walk, void*) {
+// its parent (the top's is made before the walk starts), then copies the values into it
+// through the value buffer that the context is.
+RegStatus copyKey(TreeWalk* walk, void* valueBuffer) {
     TreeLevel& level = walk->levels[walk->depth - 1];
     if (walk->depth > 1) {
         const LONG created =
@@ -37,7 +35,7 @@ RegStatus copyKey(TreeWalk* walk, void*) {
             return regMapCreationStatus(created);
         }
     }
-    return copyValues(level.key, level.paired);
+    return copyValues(level.key, level.paired, static_cast<ValueBuffer*>(valueBuffer));
 }
 
 }  // namespace
@@ -53,7 +51,9 @@ RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, con
         const LONG created = regCreateWithSettings(root, destPath, &walk.levels[0].paired);
         if (created != ERROR_SUCCESS) walk.levels[0].paired = nullptr;
         status = regMapCreationStatus(created);
-        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, nullptr);
+        ValueBuffer buffer;
+        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, &buffer);
+        regFreeValueBuffer(&buffer);
         regWalkEnd(&walk);
         regClose(nullptr, machine, root);
         return status;

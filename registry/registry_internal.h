@@ -101,13 +101,21 @@ RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, siz
 
 // --- Key-tree helpers ---
 
-// Reads a value's registry type and all its bytes from an open key, whatever their size: into
-// a block from os::malloc of REG_VALUE_BUFFER_SIZE bytes first, read again into a block of the
-// size the query told when the value is larger (or grew in between). On 0 *data (to be freed
-// with os::free), *byteCount and *type are set; otherwise nothing is held and the outputs are
-// not written. Returns the query's Windows result, ERROR_NOT_ENOUGH_MEMORY when the block
-// cannot be allocated.
-LONG regReadValueData(HKEY key, const char* valueName, BYTE** data, DWORD* byteCount,
+// A block from os::malloc that carries one value at a time from its read to its write, kept
+// for every value of a copy; empty at first, freed with regFreeValueBuffer.
+struct ValueBuffer {
+    BYTE* data = nullptr;
+    DWORD capacity = 0;
+};
+void regFreeValueBuffer(ValueBuffer* buffer);
+
+// Reads a value's registry type and all its bytes from an open key, whatever their size, into
+// the buffer: made REG_VALUE_BUFFER_SIZE bytes at its first use, and made anew at the size
+// the query told when a value is larger (or grew in between), which then serves the values
+// after it too. On 0 the buffer holds the bytes and *byteCount and *type are set; otherwise the
+// outputs are not written. Returns the query's Windows result, ERROR_NOT_ENOUGH_MEMORY when
+// the block cannot be allocated (the buffer is then empty).
+LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWORD* byteCount,
                       DWORD* type);
 
 // A walk down a key's subtree, one open key a level: the key named is opened as every routine

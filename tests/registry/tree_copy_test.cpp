@@ -272,6 +272,30 @@ TEST(TreeCopy, AValueLargerThanTheValueBufferIsReadAgainAtItsSize) {
     }
 }
 
+// One value buffer carries every value of a copy, in every key: made at the value buffer's
+// size for the first value, made anew at the size of a larger one, which then serves the
+// values after it.
+TEST(TreeCopy, OneValueBufferCarriesEveryValueOfTheCopy) {
+    TestKey key;
+    const std::vector<BYTE> large(REG_VALUE_BUFFER_SIZE + 100, 0x5A);
+    for (const char* below : {"src", "src\\child"}) {
+        setValue(key.below(below), "a", REG_BINARY, {1, 2, 3});
+        setValue(key.below(below), "b", REG_BINARY, large);
+        setValue(key.below(below), "c", REG_BINARY, {4});
+    }
+    duzFaultReset();
+    EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
+    std::vector<DWORD> blockSizes;
+    // The walk also asks each subkey whether it is a link, with no buffer.
+    for (const OsCallRecord& q : duzFaultCallsOf(DUZ_RegQueryValueExA))
+        if (q.text != "SymbolicLinkValue") blockSizes.push_back(q.count);
+    const DWORD big = static_cast<DWORD>(large.size());
+    EXPECT_EQ(blockSizes, (std::vector<DWORD>{REG_VALUE_BUFFER_SIZE, REG_VALUE_BUFFER_SIZE, big, big,
+                                              big, big, big}));
+    expectSameTree(key.below("src"), key.below("dst"));
+}
+
 TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     TestKey key;
     std::vector<BYTE> data(5000);
