@@ -56,9 +56,12 @@ RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey,
 LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access) {
     const LONG opened = push(walk, regWalkKey(*walk), name, REG_OPTION_OPEN_LINK, access);
     if (opened == ERROR_SUCCESS) {
+        // Copied up to the capacity by hand: strncpy's bound reads to GCC's optimizer as a
+        // truncation, which warnings make an error in the Release build.
         char* kept = walk->levels[walk->depth - 1].name;
-        std::strncpy(kept, name, TREE_NAME_CAPACITY);
-        kept[TREE_NAME_CAPACITY] = '\0';
+        size_t length = 0;
+        for (; length < TREE_NAME_CAPACITY && name[length] != '\0'; ++length) kept[length] = name[length];
+        kept[length] = '\0';
     }
     return opened;
 }
