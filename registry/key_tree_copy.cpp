@@ -76,7 +76,7 @@ RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char
         regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
     if (status != REG_STATUS_OK) return status;
     if (relation == KEY_RELATION_FIRST_INSIDE) return REG_STATUS_INDETERMINATE;
-    status = regCheckTreeCopyable(sourceRoot, sourcePath, machine);
+    status = regCheckTreeCopyable(sourceRoot, sourcePath, destRoot, destPath, machine);
     if (status != REG_STATUS_OK) return status;
     return regCopyCheckedTree(sourceRoot, sourcePath, destRoot, destPath, machine);
 }

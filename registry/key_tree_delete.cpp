@@ -18,7 +18,7 @@ LONG resultOf(NTSTATUS status) {
 // it by name would reach its target), any other key by its name below its parent. The walk
 // goes up to the parent either way.
 LONG deleteCurrent(TreeWalk* walk) {
-    if (regWalkAtLink(*walk)) {
+    if (regIsLink(regWalkKey(*walk))) {
         HKEY link = nullptr;
         LONG result =
             os::RegOpenKeyExA(regWalkParent(*walk), regWalkName(*walk), REG_OPTION_OPEN_LINK,

@@ -16,8 +16,9 @@ RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const c
         regTreeRelation(sourceRoot, sourcePath, destRoot, destPath, machine, &relation);
     if (status != REG_STATUS_OK) return status;
     if (relation != KEY_RELATION_APART) return REG_STATUS_INDETERMINATE;
-    // A source that cannot be copied keeps the destination as it is.
-    status = regCheckTreeCopyable(sourceRoot, sourcePath, machine);
+    // A source that cannot be copied keeps the destination as it is. The destination's own
+    // links need no look: they go with it, each deleted itself.
+    status = regCheckTreeCopyable(sourceRoot, sourcePath, nullptr, nullptr, machine);
     if (status != REG_STATUS_OK) return status;
     status = regDeleteTree(destRoot, destPath, machine);
     if (status != REG_STATUS_OK && status != REG_STATUS_KEY_NOT_FOUND) return status;

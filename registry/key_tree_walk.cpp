@@ -102,9 +102,9 @@ void regWalkEnd(TreeWalk* walk) {
     *walk = TreeWalk{};
 }
 
-bool regWalkAtLink(const TreeWalk& walk) {
+bool regIsLink(HKEY key) {
     DWORD type = REG_NONE;
-    return os::RegQueryValueExA(regWalkKey(walk), "SymbolicLinkValue", nullptr, &type, nullptr,
-                                nullptr) == ERROR_SUCCESS &&
+    return os::RegQueryValueExA(key, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+               ERROR_SUCCESS &&
            type == REG_LINK;
 }

@@ -167,15 +167,19 @@ void regWalkEnd(TreeWalk* walk);
 inline HKEY regWalkKey(const TreeWalk& walk) { return walk.levels[walk.depth - 1].key; }
 inline HKEY regWalkParent(const TreeWalk& walk) { return walk.levels[walk.depth - 2].key; }
 inline const char* regWalkName(const TreeWalk& walk) { return walk.levels[walk.depth - 1].name; }
-// Whether the current key is a registry link: it holds a REG_LINK value "SymbolicLinkValue".
-bool regWalkAtLink(const TreeWalk& walk);
+// Whether a key opened with REG_OPTION_OPEN_LINK is a registry link: it holds a REG_LINK value
+// "SymbolicLinkValue".
+bool regIsLink(HKEY key);
 
 // Whether a copy of the tree at root\path would succeed as far as can be known before
 // writing: 0 when every key of it can be opened and listed, every value name is shorter than
 // 1024 characters, no key lies more than 511 levels below the top and none below the top is a
-// registry link; otherwise the status the copy would end with (22 for a missing key, 29 for a
-// name too long, a tree too deep or a link). Nothing is written and nothing held.
-RegStatus regCheckTreeCopyable(const char* rootName, const char* path, const char* machine);
+// registry link, nor is the key at its place in the destination (destRoot\destPath, when
+// destRoot is not null), through which the copy would write; otherwise the status the copy
+// would end with (22 for a missing key, 29 for a name too long, a tree too deep or a link).
+// Nothing is written and nothing held.
+RegStatus regCheckTreeCopyable(const char* rootName, const char* path, const char* destRoot,
+                               const char* destPath, const char* machine);
 
 // The copy of regCopyTree, without its checks: creates the destination key, copies the
 // values into it and the subtree below it. The first value or key that cannot be read,

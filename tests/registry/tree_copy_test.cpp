@@ -319,8 +319,10 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
 // parent): three opens, two closes and two name queries (size, then name) for each name. Then
 // the check walks the source: for each key with v values and s subkeys an open and a close,
 // v + 1 value enumerations and s + 1 subkey enumerations, and for each key below the top a
-// query of its SymbolicLinkValue. The copy walks it again, each key as in the check but for
-// that query, with its destination key created and closed, and each value queried and set.
+// query of its SymbolicLinkValue; it also tries to open the destination, to look at each key
+// the copy would write through (here it is missing). The copy walks the source again, each key
+// as in the check but for that query, with its destination key created and closed, and each
+// value queried and set.
 TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     TestKey key;
     setString(key.below("src"), "a", "1");
@@ -343,7 +345,7 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     };
     const Count counts[] = {
         {"RegConnectRegistryA", DUZ_RegConnectRegistryA, 0},
-        {"RegOpenKeyExA", DUZ_RegOpenKeyExA, 3 + 3 + 3},
+        {"RegOpenKeyExA", DUZ_RegOpenKeyExA, 3 + (3 + 1) + 3},
         {"RegEnumValueA", DUZ_RegEnumValueA, 2 * ((2 + 1) + (3 + 1) + 1)},
         {"RegEnumKeyA", DUZ_RegEnumKeyA, 2 * ((2 + 1) + 1 + 1)},
         {"RegCreateKeyExA", DUZ_RegCreateKeyExA, 3},

@@ -77,6 +77,11 @@ const LinkCase linkCases[] = {
      "Backup", REG_STATUS_INDETERMINATE},
     {"copy, the source links to the destination", COPY, "Settings\\Window\\ToBackup", "Backup",
      REG_STATUS_INDETERMINATE},
+    // The copy would write the source's Window through the destination's link.
+    {"replace, the destination links where the source has a key", REPLACE, "Backup\\Window",
+     "Elsewhere", REG_STATUS_OK},
+    {"copy, the destination links where the source has a key", COPY, "Backup\\Window",
+     "Elsewhere", REG_STATUS_INDETERMINATE},
 };
 
 TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
@@ -90,9 +95,11 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         setString(settings, "theme", "dark");
         setValue(settings + "\\Window", "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
         setString(backup, "old", "kept by a copy, gone after a replace");
+        setString(base + "\\Elsewhere", "e", "apart from both trees");
         makeLink(base + "\\" + c.link, base + "\\" + c.target);
         const std::vector<Key> before = readTree(base);
         const std::vector<Key> source = readTree(settings);
+        const std::vector<Key> elsewhere = readTree(base + "\\Elsewhere");
         duzFaultReset();
         const auto routine = c.routine == COPY ? regCopyTree : regReplaceTree;
         EXPECT_EQ(routine(TestKey::rootName, settings.c_str(), TestKey::rootName, backup.c_str(),
@@ -100,6 +107,7 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
                   c.expected);
         EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(settings)), describe(source)) << "the source stays whole";
+        EXPECT_EQ(describe(readTree(base + "\\Elsewhere")), describe(elsewhere));
         if (c.expected != REG_STATUS_OK) {
             EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);

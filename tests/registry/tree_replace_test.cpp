@@ -145,7 +145,7 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
     struct Case {
         const char* label;
         void (*spoil)(const TestKey& key);
-        int refusedOpen;  // the open to refuse with ERROR_ACCESS_DENIED, or 0
+        int refusedOpen[2];  // the open to refuse with ERROR_ACCESS_DENIED (replace, copy)
         RegStatus expected;
     };
     const Case cases[] = {
@@ -153,15 +153,16 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
          [](const TestKey& key) {
              setString(key.below("src\\child"), std::string(1024, 'n'), "long");
          },
-         0, REG_STATUS_INDETERMINATE},
+         {0, 0}, REG_STATUS_INDETERMINATE},
         {"a tree of 513 levels",
          [](const TestKey& key) {
              createLevels(key.below("src\\child"), std::vector<std::string>(511, "d"));
          },
-         0, REG_STATUS_INDETERMINATE},
-        // Opens 1-3 learn the two full names, open 4 is the check's of the source, 5 that of
-        // "child".
-        {"a key that cannot be read", [](const TestKey&) {}, 5, REG_STATUS_PERMISSION_DENIED},
+         {0, 0}, REG_STATUS_INDETERMINATE},
+        // Opens 1-2 learn the two full names, open 3 is the check's of the source; then the
+        // copy's check opens the destination, and the next open is that of "child".
+        {"a key that cannot be read", [](const TestKey&) {}, {4, 5},
+         REG_STATUS_PERMISSION_DENIED},
     };
     for (const bool replacing : {true, false}) {
         for (const Case& c : cases) {
@@ -171,8 +172,9 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
             c.spoil(key);
             const std::vector<Key> before = readTree(key.below("dst"));
             duzFaultReset();
-            if (c.refusedOpen != 0)
-                duzFaultFail(DUZ_RegOpenKeyExA, c.refusedOpen, ERROR_ACCESS_DENIED, 0);
+            const int refusedOpen = c.refusedOpen[replacing ? 0 : 1];
+            if (refusedOpen != 0)
+                duzFaultFail(DUZ_RegOpenKeyExA, refusedOpen, ERROR_ACCESS_DENIED, 0);
             const auto routine = replacing ? regReplaceTree : regCopyTree;
             EXPECT_EQ(routine(TestKey::rootName, key.below("src").c_str(), TestKey::rootName,
                               key.below("dst").c_str(), nullptr),
@@ -180,6 +182,9 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
             EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
+            if (refusedOpen != 0) {
+                EXPECT_EQ(duzFaultCallsOf(DUZ_RegOpenKeyExA).at(refusedOpen - 1).text, "child");
+            }
             duzFaultReset();
             EXPECT_NOTHING_HELD();
             EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));

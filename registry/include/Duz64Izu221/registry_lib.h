@@ -196,7 +196,9 @@ RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* ma
 //   another case, a registry link on the way), which a remote registry does not tell;
 // - a source that cannot be copied whole: 22 when it is missing, the usual mapping of a key
 //   that cannot be opened or listed, 29 for a value name of 1024 characters or more, a key
-//   more than 511 levels below the source, or a registry link below it (no link is made).
+//   more than 511 levels below the source, or a registry link below it (no link is made);
+// - 29 for a registry link in the destination at the place of a source key, through which the
+//   copy would write.
 // A copy onto itself, or of a key below the destination, goes ahead. 0 means the whole tree
 // was copied; after the checks, the first value or key that cannot be read, created or
 // written ends the copy with its status (29 when memory runs out), and what was copied stays.
@@ -205,8 +207,9 @@ RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char
 
 // Replaces the destination tree by a copy of the source: deletes it as regDeleteTree does (a
 // missing one is fine), then copies as regCopyTree does. Refused before anything is deleted or
-// written: everything regCopyTree refuses, with its status, and with 29 also two keys that are
-// the same or of which the source lies inside the destination. A deletion that fails is the
+// written: everything regCopyTree refuses, with its status, but links in the destination
+// (deleted with it), and with 29 also two keys that are the same or of which the source lies
+// inside the destination. A deletion that fails is the
 // result, and nothing is copied. A copy that fails after the deletion (the source changed in
 // between) is the result, and nothing is rolled back: the destination stays partly copied.
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
