@@ -12,8 +12,8 @@
 //    a lead byte before 0 or at the end of the text gives the character it gives alone;
 //  - the bytes of every UTF-16 unit where they are not the first code (bytes alone before
 //    pairs, each in order) that gives the unit back, or "?" for a unit that no code gives;
-//  - the units for which WideCharToMultiByte reports the default character used other than
-//    for exactly those that give "?" without being "?".
+//    WideCharToMultiByte reports the default character used for exactly the units that give
+//    "?" without being "?".
 // With no argument it prints the ANSI code page that Wine chose for the process, as
 // scripts/codepage-locales.sh asks it in each locale.
 //   codepage_table_measure [code page]
@@ -141,17 +141,15 @@ int main(int argc, char** argv) {
             if (rule[unit] == 0x10000) rule[unit] = code;
     // Unit 0 leads the list, so that it is never empty.
     std::printf("inline constexpr UnitCode FROM_WIDE_%u[] = {\n    {0x0000, 0x00},\n", page);
-    std::vector<unsigned> flagged;
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         const FromWide measured = fromUnit(page, unit);
         const unsigned expected = rule[unit] == 0x10000 ? '?' : rule[unit];
         if (unit == 0 && measured.code != 0) fail("U+0000 does not give 0", unit);
         if (unit != 0 && measured.code != expected)
             std::printf("    {0x%04x, 0x%04x},\n", unit, measured.code);
-        if (measured.usedDefault != (measured.code == '?' && unit != '?')) flagged.push_back(unit);
+        if (measured.usedDefault != (measured.code == '?' && unit != '?'))
+            fail("the default character's flag does not follow the bytes", unit);
     }
-    std::printf("};\ninline constexpr char16_t DEFAULT_FLAG_DIFFERS_%u[] = {", page);
-    for (unsigned unit : flagged) std::printf("0x%04x, ", unit);
-    std::printf("0};\n");
+    std::printf("};\n");
     return 0;
 }

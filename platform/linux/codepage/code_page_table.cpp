@@ -39,10 +39,6 @@ void build(const CodePage& page, CodePageTable& table) {
             for (unsigned trail = 1; trail < 0x100; ++trail)
                 give(table.pairs[lead][trail], (lead << 8) | trail);
     for (const UnitCode& exception : page.fromWide) table.fromWide[exception.unit] = exception.code;
-    for (unsigned unit = 0; unit < 0x10000; ++unit)
-        table.usedDefault[unit] = table.fromWide[unit] == '?' && unit != '?';
-    for (const char16_t* unit = page.defaultFlagDiffers; *unit; ++unit)
-        table.usedDefault[*unit] = !table.usedDefault[*unit];
 }
 
 }  // namespace

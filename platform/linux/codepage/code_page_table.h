@@ -15,8 +15,13 @@ struct CodePageTable {
     char16_t pairs[256][256];    // the unit of each lead and trail byte
     char16_t pairDefault;        // the unit of a pair the code page leaves undefined
     uint16_t fromWide[0x10000];  // bytes for each unit: a pair when above 0xFF
-    bool usedDefault[0x10000];   // whether converting the unit uses the default character
 };
+
+// Whether converting the unit uses the default character: it gives "?" without being "?", as
+// measured in every code page.
+inline bool usesDefault(const CodePageTable& table, char16_t unit) {
+    return table.fromWide[unit] == '?' && unit != u'?';
+}
 
 // The table of a code page that converts through one, or null for UTF-8 and a code page the
 // stand-ins do not know.

@@ -19,9 +19,8 @@ namespace {
 #include "tools/codepages/cp1257.inc"
 #include "tools/codepages/cp1258.inc"
 
-#define DUZ_MEASURED(number)                                                                  \
-    LEAD_BYTES_##number, PAIR_DEFAULT_##number, TO_WIDE_##number, FROM_WIDE_##number,          \
-        DEFAULT_FLAG_DIFFERS_##number
+#define DUZ_MEASURED(number) \
+    LEAD_BYTES_##number, PAIR_DEFAULT_##number, TO_WIDE_##number, FROM_WIDE_##number
 
 // The locales are those in which Wine 8 chooses the code page, measured in every UTF-8 locale
 // that Debian ships (platform/tools/codepages/locales.txt); a locale none names gives 1252.
@@ -43,7 +42,8 @@ constexpr CodePage CODE_PAGES[] = {
     // Wine gives UTF-8 where Windows has no ANSI code page for the locale.
     {CP_UTF8,
      "am as bn bo chr dv dz gu hi hy ka kk km kn kok ks_IN@devanagari lo mi ml mni mr mt my ne "
-     "om or pa ps sa sd_IN@devanagari si so_SO st syr ta te ti ts ve", nullptr, 0, {}, {}, nullptr},
+     "om or pa ps sa sd_IN@devanagari si so_SO st syr ta te ti ts ve",
+     nullptr, 0, {}, {}},
 };
 
 #undef DUZ_MEASURED

@@ -20,13 +20,11 @@ struct CodePage {
     const char* locales;
     // How it converts; none for UTF-8. The lead bytes as ranges ending in {0, 0}; the unit of
     // the pairs that no run names; the runs of codes; the units whose bytes are not the first
-    // code's; and, ending in 0, the units whose use of the default character is the opposite
-    // of what their bytes say ("?" for a unit other than "?").
+    // code's.
     const unsigned char (*leadBytes)[2];
     char16_t pairDefault;
     std::span<const CodeRun> toWide;
     std::span<const UnitCode> fromWide;
-    const char16_t* defaultFlagDiffers;
 };
 
 // Every code page the stand-ins know.

@@ -15,7 +15,7 @@ void toTable(const duz::codepage::CodePageTable& table, const char16_t* source, 
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         uint16_t code = table.fromWide[source[i]];
-        if (table.usedDefault[source[i]]) {
+        if (usesDefault(table, source[i])) {
             defaulted = true;
             if (defaultChar) {
                 const auto first = static_cast<unsigned char>(defaultChar[0]);
