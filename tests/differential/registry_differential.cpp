@@ -5,6 +5,7 @@
 // transcripts must be equal.
 //
 //   registry_differential <seed> <operations> [dump interval]
+//   registry_differential import <key> <registry file>...
 //
 // The whole tree is shown after every dump interval operations (250 unless given; 1 finds
 // the operation where two runs part) and at the end.
@@ -54,13 +55,20 @@ void performOne(Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s <seed> <operations> [dump interval]\n", argv[0]);
-        return 2;
-    }
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    if (argc >= 4 && std::string(argv[1]) == "import") {
+        Run run{Prng{0}, Transcript{stdout, {}}, {}, {}};
+        const int status = importFiles(run, argv[2], argv + 3, argc - 3);
+        std::fflush(stdout);
+        return status;
+    }
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <seed> <operations> [dump interval]\n       %s import "
+                             "<key> <registry file>...\n", argv[0], argv[0]);
+        return 2;
+    }
     const unsigned long long seed = std::strtoull(argv[1], nullptr, 10);
     const unsigned long operations = std::strtoul(argv[2], nullptr, 10);
     const unsigned long dumpInterval = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 250;

@@ -57,6 +57,10 @@ void libReplaceTree(Run& run);
 // Everything below the run's key, key by key, value by value, as enumeration gives it.
 void dumpTree(Run& run);
 
+// Brings the registry files into the registry as the target's registry editor does, then
+// shows the tree below the key (below HKEY_CURRENT_USER) that they made, and removes it.
+int importFiles(Run& run, const char* key, char** files, int count);
+
 // Removes the key that the name gives below the parent, with everything below it, one name at
 // a time; true when it is gone.
 bool removeTree(HKEY parent, const std::string& name);

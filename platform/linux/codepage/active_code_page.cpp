@@ -78,4 +78,11 @@ UINT activeCodePage() {
     return chosen;
 }
 
+UINT systemCodePage() {
+    if (activeCodePage() != CP_UTF8) return activeCodePage();
+    static const UINT chosen = chooseCodePage(nullptr, std::getenv("LC_ALL"),
+                                              std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    return chosen;
+}
+
 }  // namespace duz::codepage

@@ -20,4 +20,8 @@ UINT chooseCodePage(const char* requested, const char* lcAll, const char* lcCtyp
 // The ANSI code page of this process, read from the environment on first use.
 UINT activeCodePage();
 
+// The ANSI code page of the system's own programs, such as the registry editor: the active
+// one, but for UTF-8, which only a program's manifest asks for; then the locale's.
+UINT systemCodePage();
+
 }  // namespace duz::codepage

@@ -1,6 +1,7 @@
 // RegDeleteKeyW and RegDeleteKeyA, which remove the key a path names, and NtDeleteKey, which
-// removes the key a handle names: a key that has no subkeys goes, together with its values. Handles that still
-// name it stay valid, and every use of them but closing gives 1018 (ERROR_KEY_DELETED).
+// removes the key a handle names: a key that has no subkeys goes, together with its values.
+// Handles that still name it stay valid, and every use of them but closing gives 1018
+// (ERROR_KEY_DELETED).
 #include <mutex>
 
 #include "ansi_names.h"

@@ -49,9 +49,9 @@ KeyCounts countsOf(const Key& key) {
 }  // namespace
 
 // The class is written with its terminator when the class size, which counts the terminator on
-// the way in, has room for it; otherwise 122 (ERROR_INSUFFICIENT_BUFFER), as in Wine. Either way every count asked
-// for is given, the class size without the terminator. The stand-in keeps no security
-// descriptors or times: both read as 0.
+// the way in, has room for it; otherwise 122 (ERROR_INSUFFICIENT_BUFFER), as in Wine. Either
+// way every count asked for is given, the class size without the terminator. The stand-in
+// keeps no security descriptors or times: both read as 0.
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classSize, LPDWORD reserved,
                       LPDWORD subkeys, LPDWORD longestSubkeyName, LPDWORD longestSubkeyClass,
                       LPDWORD values, LPDWORD longestValueName, LPDWORD longestData,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "linux/codepage/active_code_page.h"
 #include "reg_file.h"
 #include "reg_file_reader.h"
 
@@ -11,14 +12,16 @@ namespace duz::stand_in {
 
 namespace {
 
-// Text in the ANSI code page as the registry editor converts it (MultiByteToWideChar), into
-// room for at least one unit a byte; the count of units.
+// Text in the registry editor's code page as it converts it (MultiByteToWideChar), into room
+// for at least one unit a byte; the count of units. A program whose manifest asks for UTF-8
+// still finds the files of the system's registry editor in the system's code page.
 size_t fromCodePage(const BYTE* bytes, size_t size, char16_t* text) {
     if (size == 0) return 0;
     const int length = static_cast<int>(size);
-    return static_cast<size_t>(target::MultiByteToWideChar(
-        CP_ACP, 0, reinterpret_cast<LPCCH>(bytes), length, reinterpret_cast<LPWSTR>(text),
-        length));
+    return static_cast<size_t>(
+        target::MultiByteToWideChar(duz::codepage::systemCodePage(), 0,
+                                    reinterpret_cast<LPCCH>(bytes), length,
+                                    reinterpret_cast<LPWSTR>(text), length));
 }
 
 // A REGEDIT4 file is converted line by line, as the registry editor reads it, so that a lead
