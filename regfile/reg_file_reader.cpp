@@ -168,8 +168,9 @@ bool takeHexNumber(Scan& s, DWORD* number) {
     return digits > 0;
 }
 
-// A quoted string with the escapes \\ and \"; the position is at the opening quote. The
-// string is written from the quote's place on, followed by a zero unit.
+// A quoted string with the escapes \\, \" and \0 (a zero unit, which a value name may hold and
+// the file's text may not); the position is at the opening quote. The string is written from
+// the quote's place on, followed by a zero unit.
 bool takeQuoted(Scan& s, const char16_t** text, size_t* count) {
     char16_t* out = s.text + s.pos;
     *text = out;
@@ -181,10 +182,10 @@ bool takeQuoted(Scan& s, const char16_t** text, size_t* count) {
         if (c == u'"') break;
         if (c == u'\\') {
             const char16_t escaped = peek(s);
-            if (escaped != u'\\' && escaped != u'"')
-                return fail(s, "an unknown escape in a string: only \\\\ and \\\" are known");
+            if (escaped != u'\\' && escaped != u'"' && escaped != u'0')
+                return fail(s, "an unknown escape in a string: only \\\\, \\\" and \\0 are known");
             ++s.pos;
-            out[written++] = escaped;
+            out[written++] = escaped == u'0' ? u'\0' : escaped;
         } else {
             out[written++] = c;
         }

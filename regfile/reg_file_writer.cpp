@@ -39,18 +39,19 @@ char16_t unitAt(const BYTE* data, size_t index) {
     return static_cast<char16_t>(data[2 * index] | data[2 * index + 1] << 8);
 }
 
-// A name or string between quotes, with \ and " escaped; how many units that took.
+// A name or string between quotes, with \ and " escaped and a zero unit written as \0; how
+// many units that took.
 template <class UnitAt>
 size_t putQuoted(Staged& s, UnitAt unit, size_t count) {
     size_t written = 2;
     put(s, u'"');
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = unit(i);
-        if (c == u'\\' || c == u'"') {
+        if (c == u'\\' || c == u'"' || c == 0) {
             put(s, u'\\');
             ++written;
         }
-        put(s, c);
+        put(s, c == 0 ? u'0' : c);
         ++written;
     }
     put(s, u'"');

@@ -91,7 +91,7 @@ std::vector<BadCase> badCases() {
         {"a name without its end", bytesOf(afterGoodLines("\"v=\"abc\"")), 4,
          "no '=' after the value name"},
         {"an unknown escape", bytesOf(afterGoodLines("\"v\"=\"a\\nb\"")), 4,
-         "an unknown escape in a string: only \\\\ and \\\" are known"},
+         "an unknown escape in a string: only \\\\, \\\" and \\0 are known"},
         {"no '='", bytesOf(afterGoodLines("\"v\" \"x\"")), 4, "no '=' after the value name"},
         {"a value name too long", bytesOf(afterGoodLines("\"" + longName + "\"=\"x\"")), 4,
          "a value name longer than 16383 characters"},

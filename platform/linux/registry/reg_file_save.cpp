@@ -35,8 +35,11 @@ struct Writer {
     bool failed = false;  // the sink refused a piece
     bool outOfMemory = false;  // the text could not grow
     // Keys and values left out: whose name or the name of a key above them holds a line
-    // break, which the format cannot write; and those deeper than a file may hold.
+    // break, which the format cannot write; below a key whose name holds a zero character,
+    // which a key line cannot write (a value name writes it as \0); and those deeper than a
+    // file may hold.
     size_t lineBreakLeftOut = 0;
+    size_t zeroLeftOut = 0;
     size_t tooDeepLeftOut = 0;
 };
 
@@ -150,6 +153,10 @@ void putTree(Writer& w, const Key& top, std::u16string path) {
             w.lineBreakLeftOut += countTree(child);
             continue;
         }
+        if (child.name.find(u'\0') != Name::npos) {
+            w.zeroLeftOut += countTree(child);
+            continue;
+        }
         if (levels.size() > regfile::MAX_KEY_DEPTH) {
             w.tooDeepLeftOut += countTree(child);
             continue;
@@ -238,6 +245,8 @@ bool saveRegFile(const char* fileName, const char* shownName) noexcept {
         }
         reportLeftOut(shown, w.lineBreakLeftOut,
                       "whose name or the name of a key above them holds a line break");
+        reportLeftOut(shown, w.zeroLeftOut,
+                      "whose key's name or the name of a key above them holds a zero character");
         reportLeftOut(shown, w.tooDeepLeftOut, "which lie deeper than 512 levels");
         return true;
     } catch (...) {
