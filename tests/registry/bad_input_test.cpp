@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "every_routine.h"
 #include "raw_registry.h"
 #include "registry_lib.h"
 #include "registry_test.h"
@@ -19,39 +21,20 @@ const char* const root = TestKey::rootName;
 
 using Statuses = std::vector<std::pair<const char*, RegStatus>>;
 
-// The outputs of the routines, preset so that one left alone shows.
-struct Outputs {
-    ValueBuffer buffer;
-    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-    uint32_t count = 0;
-    int32_t flag = 0;
-    int32_t exists = SIGNED_OUTPUT_SENTINEL;
-};
-
-// Every routine that takes a subkey path but for the tree routines, on that path.
-Statuses statusesForPath(const std::string& path, const char* machine, Outputs& out) {
-    const char* p = path.c_str();
-    const char* m = machine;
-    return {
-        {"regCreateKey", regCreateKey(root, p, m)},
-        {"regKeyExists", regKeyExists(root, p, &out.exists, m)},
-        {"regSetValueBytes", regSetValueBytes(root, p, "v", data, 4, REG_SZ, m)},
-        {"regSetValueOfKind", regSetValueOfKind(root, p, "v", data, 0, 4, 0, m)},
-        {"regSetExpandString", regSetExpandString(root, p, "v", "x", m)},
-        {"regGetValueOfKind",
-         regGetValueOfKind(root, p, "v", out.buffer.data(), &out.kind, &out.count, &out.flag, m)},
-        {"regGetValue", regGetValue(root, p, "v", out.buffer.data(), m)},
-        {"regDeleteValue", regDeleteValue(root, p, "v", m)},
-        {"regDeleteEmptyKey", regDeleteEmptyKey(root, p, m)},
-        {"regDeleteKey", regDeleteKey(root, p, m)},
-    };
-}
-
+// Every routine but the tree routines and listings, with path for every key it takes.
 Statuses statusesForPath(const std::string& path) {
-    Outputs out;
-    Statuses statuses = statusesForPath(path, nullptr, out);
-    EXPECT_TRUE(out.buffer.guardIntact());
-    EXPECT_NE(out.exists, SIGNED_OUTPUT_SENTINEL);
+    const RoutineKeys keys = {path, path, path};
+    Statuses statuses;
+    for (const Routine& routine : everyRoutine()) {
+        if (routine.tree) continue;
+        RoutineOutputs out;
+        statuses.emplace_back(routine.name, routine.call(root, keys, nullptr, out));
+        EXPECT_TRUE(out.buffer.guardIntact()) << routine.name;
+        // The flag says no such key, so a caller that ignores the status is not misled.
+        if (std::string_view(routine.name) == "regKeyExists") {
+            EXPECT_EQ(out.exists, 0);
+        }
+    }
     return statuses;
 }
 
@@ -159,33 +142,23 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
     // local registry, where a write would land.
     ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
     const std::string path = key.below("never");
-    const std::string other = key.below("other");
-    const char* p = path.c_str();
     for (size_t length : {size_t{32767}, size_t{65536}, size_t{100000}}) {
         SCOPED_TRACE("machine name of " + std::to_string(length) + " bytes");
         const std::string machine(length, 'm');
         const char* m = machine.c_str();
         duzFaultReset();
-        Outputs out;
-        char** names = nullptr;
-        int32_t nameCount = 0;
-        Statuses statuses = statusesForPath(path, m, out);
-        const Statuses trees = {
-            {"regListSubKeys", regListSubKeys(root, key.path().c_str(), &names, &nameCount, m)},
-            {"regListValueNames",
-             regListValueNames(root, key.path().c_str(), &names, &nameCount, m)},
-            {"regDeleteTree", regDeleteTree(root, key.path().c_str(), m)},
-            {"regCopyTree", regCopyTree(root, p, root, other.c_str(), m)},
-            {"regReplaceTree", regReplaceTree(root, p, root, other.c_str(), m)},
-        };
-        statuses.insert(statuses.end(), trees.begin(), trees.end());
+        // Deletions aim at the test's key and writes at a key below it, so a routine that
+        // connected anyway would show in the keys.
+        const RoutineKeys keys = {key.path(), key.below("full"), path};
+        Statuses statuses;
+        for (const Routine& routine : everyRoutine()) {
+            RoutineOutputs out;
+            statuses.emplace_back(routine.name, routine.call(root, keys, m, out));
+            EXPECT_TRUE(out.untouched()) << routine.name;
+        }
         expectAll(statuses, REG_STATUS_NODE_UNREACHABLE);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
-        EXPECT_TRUE(out.buffer.untouched());
-        EXPECT_EQ(out.exists, SIGNED_OUTPUT_SENTINEL);
-        EXPECT_EQ(names, nullptr);
         EXPECT_FALSE(keyExists(TestKey::root(), path));
-        EXPECT_FALSE(keyExists(TestKey::root(), other));
         EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
     }
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "every_routine.h"
 #include "fault_record.h"
 #include "raw_registry.h"
 #include "registry_lib.h"
 #include "registry_test.h"
-#include "value_buffer.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ struct Expected {
 };
 using MappingTable = std::vector<Expected>;
 
+const char* const root = TestKey::rootName;
 constexpr LONG unlistedCode = 1018;  // ERROR_KEY_DELETED: named by no mapping
 
 const MappingTable usualMapping = {
@@ -58,139 +59,100 @@ const MappingTable connection = {
     {1314, 30}, {unlistedCode, 30},
 };
 
-// The keys a case works on, below its own test key.
-struct Keys {
-    std::string empty;  // an existing key with nothing in it
-    std::string full;   // an existing key with the REG_SZ value "v"
-    std::string fresh;  // a key that does not exist yet
-};
-
-// Every output any routine writes, preset to sentinels.
-struct Outputs {
-    int32_t exists = SIGNED_OUTPUT_SENTINEL;
-    ValueBuffer buffer;
-    ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-    uint32_t byteCount = OUTPUT_SENTINEL;
-    int32_t expandable = SIGNED_OUTPUT_SENTINEL;
-};
-
 enum class Check {
     Untouched,         // no output written
     ExistsZero,        // regKeyExists' flag 0
     ValueQueryFailed,  // regGetValue's buffer cleared
     KindQueryFailed,   // regGetValueOfKind's buffer cleared, count and flag 0, kind untouched
+    EmptyList,         // a listing's null names and count 0
 };
 
-using Routine = RegStatus (*)(const Keys&, const char* machine, Outputs&);
-
 struct StepCase {
-    const char* name;
+    const char* name;  // the routine's row in everyRoutine(), then the step
     DuzOsCall call;
     const MappingTable& table;
     Check check;
-    Routine run;
     bool remoteOnly = false;
 };
 
-const char* const root = TestKey::rootName;
-const BYTE text[] = "abc";
-
-RegStatus deleteEmptyKey(const Keys& k, const char* m, Outputs&) {
-    return regDeleteEmptyKey(root, k.empty.c_str(), m);
-}
-RegStatus deleteKey(const Keys& k, const char* m, Outputs&) {
-    return regDeleteKey(root, k.empty.c_str(), m);
-}
-RegStatus createKey(const Keys& k, const char* m, Outputs&) {
-    return regCreateKey(root, k.fresh.c_str(), m);
-}
-RegStatus keyExists(const Keys& k, const char* m, Outputs& o) {
-    return regKeyExists(root, k.full.c_str(), &o.exists, m);
-}
-RegStatus setValueBytes(const Keys& k, const char* m, Outputs&) {
-    return regSetValueBytes(root, k.fresh.c_str(), "v", text, 4, REG_BINARY, m);
-}
-template <ValueKind kind>
-RegStatus setValueOfKind(const Keys& k, const char* m, Outputs&) {
-    return regSetValueOfKind(root, k.fresh.c_str(), "v", text, kind, 4, 0, m);
-}
-RegStatus deleteValue(const Keys& k, const char* m, Outputs&) {
-    return regDeleteValue(root, k.full.c_str(), "v", m);
-}
-RegStatus getValueOfKind(const Keys& k, const char* m, Outputs& o) {
-    return regGetValueOfKind(root, k.full.c_str(), "v", o.buffer.data(), &o.kind, &o.byteCount,
-                             &o.expandable, m);
-}
-RegStatus setExpandString(const Keys& k, const char* m, Outputs&) {
-    return regSetExpandString(root, k.fresh.c_str(), "v", "abc", m);
-}
-RegStatus getValue(const Keys& k, const char* m, Outputs& o) {
-    return regGetValue(root, k.full.c_str(), "v", o.buffer.data(), m);
-}
-
 const StepCase steps[] = {
-    {"regDeleteEmptyKey: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched, deleteEmptyKey},
-    {"regDeleteEmptyKey: subkey enumeration", DUZ_RegEnumKeyA, emptinessCheck, Check::Untouched,
-     deleteEmptyKey},
-    {"regDeleteEmptyKey: value enumeration", DUZ_RegEnumValueA, emptinessCheck, Check::Untouched,
-     deleteEmptyKey},
-    {"regDeleteEmptyKey: deletion", DUZ_RegDeleteKeyA, deletionMapping, Check::Untouched,
-     deleteEmptyKey},
-    {"regDeleteKey: deletion", DUZ_RegDeleteKeyA, deletionMapping, Check::Untouched, deleteKey},
-    {"regCreateKey: creation", DUZ_RegCreateKeyExA, creationMapping, Check::Untouched, createKey},
-    {"regKeyExists: open", DUZ_RegOpenKeyExA, keyExistsOpen, Check::ExistsZero, keyExists},
-    {"regSetValueBytes: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched,
-     setValueBytes},
-    {"regSetValueBytes: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched, setValueBytes},
-    {"regSetValueOfKind: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched,
-     setValueOfKind<VALUE_KIND_STRING>},
-    {"regSetValueOfKind: string write", DUZ_RegSetValueExA, usualMapping, Check::Untouched,
-     setValueOfKind<VALUE_KIND_STRING>},
-    {"regSetValueOfKind: number write", DUZ_RegSetValueExA, usualMapping, Check::Untouched,
-     setValueOfKind<VALUE_KIND_NUMBER>},
-    {"regSetValueOfKind: multi-string write", DUZ_RegSetValueExA, usualMapping, Check::Untouched,
-     setValueOfKind<VALUE_KIND_MULTI_STRING>},
-    {"regDeleteValue: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched, deleteValue},
-    {"regDeleteValue: deletion", DUZ_RegDeleteValueA, usualMapping, Check::Untouched, deleteValue},
-    {"regGetValueOfKind: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched, getValueOfKind},
-    {"regGetValueOfKind: query", DUZ_RegQueryValueExA, queryResult, Check::KindQueryFailed,
-     getValueOfKind},
-    {"regSetExpandString: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched,
-     setExpandString},
-    {"regSetExpandString: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched,
-     setExpandString},
-    {"regGetValue: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched, getValue},
-    {"regGetValue: query", DUZ_RegQueryValueExA, queryResult, Check::ValueQueryFailed, getValue},
+    {"regDeleteEmptyKey: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regDeleteEmptyKey: subkey enumeration", DUZ_RegEnumKeyA, emptinessCheck, Check::Untouched},
+    {"regDeleteEmptyKey: value enumeration", DUZ_RegEnumValueA, emptinessCheck, Check::Untouched},
+    {"regDeleteEmptyKey: deletion", DUZ_RegDeleteKeyA, deletionMapping, Check::Untouched},
+    {"regDeleteKey: deletion", DUZ_RegDeleteKeyA, deletionMapping, Check::Untouched},
+    {"regCreateKey: creation", DUZ_RegCreateKeyExA, creationMapping, Check::Untouched},
+    {"regKeyExists: open", DUZ_RegOpenKeyExA, keyExistsOpen, Check::ExistsZero},
+    {"regSetValueBytes: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched},
+    {"regSetValueBytes: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched},
+    {"regSetValueOfKind: string: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched},
+    {"regSetValueOfKind: string: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched},
+    {"regSetValueOfKind: number: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched},
+    {"regSetValueOfKind: multi-string: write", DUZ_RegSetValueExA, usualMapping,
+     Check::Untouched},
+    {"regDeleteValue: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regDeleteValue: deletion", DUZ_RegDeleteValueA, usualMapping, Check::Untouched},
+    {"regGetValueOfKind: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regGetValueOfKind: query", DUZ_RegQueryValueExA, queryResult, Check::KindQueryFailed},
+    {"regSetExpandString: creation", DUZ_RegCreateKeyExA, usualMapping, Check::Untouched},
+    {"regSetExpandString: write", DUZ_RegSetValueExA, usualMapping, Check::Untouched},
+    {"regGetValue: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regGetValue: query", DUZ_RegQueryValueExA, queryResult, Check::ValueQueryFailed},
+    {"regListSubKeys: open", DUZ_RegOpenKeyExA, usualMapping, Check::EmptyList},
+    {"regListValueNames: open", DUZ_RegOpenKeyExA, usualMapping, Check::EmptyList},
+    {"regDeleteTree: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regCopyTree: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
+    {"regReplaceTree: open", DUZ_RegOpenKeyExA, usualMapping, Check::Untouched},
     {"regDeleteEmptyKey: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     deleteEmptyKey, true},
-    {"regDeleteKey: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, deleteKey,
      true},
-    {"regCreateKey: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, createKey,
-     true},
-    {"regKeyExists: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, keyExists,
-     true},
-    {"regSetValueBytes: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     setValueBytes, true},
-    {"regSetValueOfKind: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     setValueOfKind<VALUE_KIND_STRING>, true},
-    {"regDeleteValue: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     deleteValue, true},
+    {"regDeleteKey: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regCreateKey: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regKeyExists: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regSetValueBytes: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regSetValueOfKind: string: connection", DUZ_RegConnectRegistryA, connection,
+     Check::Untouched, true},
+    {"regDeleteValue: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
     {"regGetValueOfKind: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     getValueOfKind, true},
-    {"regSetExpandString: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
-     setExpandString, true},
-    {"regGetValue: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, getValue,
      true},
+    {"regSetExpandString: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
+     true},
+    {"regGetValue: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regListSubKeys: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regListValueNames: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched,
+     true},
+    {"regDeleteTree: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regCopyTree: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
+    {"regReplaceTree: connection", DUZ_RegConnectRegistryA, connection, Check::Untouched, true},
 };
 
-void checkOutputs(Check check, LONG code, const Outputs& o) {
+// The routine a step belongs to: its name up to the last ": ".
+const Routine& routineOf(const StepCase& step) {
+    const std::string name(step.name);
+    return routineNamed(name.substr(0, name.rfind(": ")));
+}
+
+// A fresh test key with the keys a case works on below it.
+struct CaseKeys {
+    CaseKeys() {
+        EXPECT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
+        EXPECT_EQ(writeRawValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x")),
+                  ERROR_SUCCESS);
+    }
+    const TestKey key;
+    const RoutineKeys keys = {key.below("empty"), key.below("full"), key.below("fresh")};
+};
+
+void checkOutputs(Check check, LONG code, const RoutineOutputs& o) {
     const bool exists = check == Check::ExistsZero;
+    const bool listed = check == Check::EmptyList;
     const bool kindRead = check == Check::KindQueryFailed;
     const bool queried = kindRead || check == Check::ValueQueryFailed;
     EXPECT_EQ(o.exists, exists ? 0 : SIGNED_OUTPUT_SENTINEL);
     EXPECT_EQ(o.kind, SIGNED_OUTPUT_SENTINEL) << "the kind is written only on success";
     EXPECT_EQ(o.byteCount, kindRead ? 0u : OUTPUT_SENTINEL);
     EXPECT_EQ(o.expandable, kindRead ? 0 : SIGNED_OUTPUT_SENTINEL);
+    EXPECT_EQ(o.names, listed ? nullptr : outputSentinel<char**>());
+    EXPECT_EQ(o.nameCount, listed ? 0 : SIGNED_OUTPUT_SENTINEL);
     EXPECT_TRUE(o.buffer.guardIntact());
     if (!queried) {
         EXPECT_TRUE(o.buffer.untouched());
@@ -215,17 +177,13 @@ TEST_P(FailurePaths, EveryCodeAtEveryStepGivesItsStatusAndClosesEverything) {
         if (step.remoteOnly && !machine()) continue;
         for (const Expected& expected : step.table) {
             SCOPED_TRACE(std::string(step.name) + " fails with " + std::to_string(expected.code));
-            const TestKey caseKey;
-            const Keys keys = {caseKey.below("empty"), caseKey.below("full"),
-                               caseKey.below("fresh")};
-            ASSERT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
-            ASSERT_EQ(writeRawValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x")),
-                      ERROR_SUCCESS);
+            const CaseKeys caseKeys;
             duzFaultReset();
             const int handles = duzFaultOpenHandles();
             duzFaultFail(step.call, 1, expected.code, 0);
-            Outputs outputs;
-            EXPECT_EQ(step.run(keys, machine(), outputs), expected.status);
+            RoutineOutputs outputs;
+            EXPECT_EQ(routineOf(step).call(root, caseKeys.keys, machine(), outputs),
+                      expected.status);
             EXPECT_TRUE(reached(step.call, expected.code));
             checkOutputs(step.check, expected.code, outputs);
             EXPECT_EQ(duzFaultOpenHandles(), handles) << "a handle stayed open";
@@ -239,20 +197,14 @@ TEST_P(FailurePaths, EveryCodeAtEveryStepGivesItsStatusAndClosesEverything) {
 }
 
 TEST_P(FailurePaths, AFailingCloseChangesNoStatus) {
-    for (const StepCase& step : steps) {
-        if (step.call != DUZ_RegConnectRegistryA) continue;  // one case per routine
-        const std::string name(step.name);
-        SCOPED_TRACE(name.substr(0, name.find(':')));
-        const TestKey caseKey;
-        const Keys keys = {caseKey.below("empty"), caseKey.below("full"), caseKey.below("fresh")};
-        ASSERT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
-        ASSERT_EQ(writeRawValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x")),
-                  ERROR_SUCCESS);
+    for (const Routine& routine : everyRoutine()) {
+        SCOPED_TRACE(routine.name);
+        const CaseKeys caseKeys;
         duzFaultReset();
         const int handles = duzFaultOpenHandles();
         duzFaultFail(DUZ_RegCloseKey, 1, ERROR_INVALID_HANDLE, 1);
-        Outputs outputs;
-        EXPECT_EQ(step.run(keys, machine(), outputs), REG_STATUS_OK);
+        RoutineOutputs outputs;
+        EXPECT_EQ(routine.call(root, caseKeys.keys, machine(), outputs), REG_STATUS_OK);
         EXPECT_EQ(duzFaultOpenHandles(), handles);
         duzFaultReset();
     }

@@ -122,28 +122,4 @@ TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
         EXPECT_EQ(open.number, static_cast<DWORD>(KEY_READ));
 }
 
-TEST_F(RegistryTest, KeyExistsLeavesItsFlagOnAnInvalidRootOrAnUnreachableMachine) {
-    int32_t exists = SIGNED_OUTPUT_SENTINEL;
-    EXPECT_EQ(regKeyExists("HKLM", key.path().c_str(), &exists, nullptr), REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
-    EXPECT_EQ(regKeyExists(TestKey::rootName, key.path().c_str(), &exists, unreachableMachine),
-              REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
-}
-
-TEST_F(RegistryTest, KeyRoutinesGive60And30BeforeTouchingTheRegistry) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("k")), ERROR_SUCCESS);
-    const std::string path = key.below("k");
-    for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
-        const char* rootName = machine ? TestKey::rootName : "HKEY_CURRENT_CONFIG";
-        const RegStatus expected = machine ? REG_STATUS_NODE_UNREACHABLE : REG_STATUS_INVALID_KEY;
-        SCOPED_TRACE(machine ? "unreachable machine" : "invalid root");
-        EXPECT_EQ(regDeleteEmptyKey(rootName, path.c_str(), machine), expected);
-        EXPECT_EQ(regDeleteKey(rootName, path.c_str(), machine), expected);
-        EXPECT_EQ(regCreateKey(rootName, key.below("new").c_str(), machine), expected);
-    }
-    EXPECT_TRUE(keyExists(TestKey::root(), path));
-    EXPECT_FALSE(keyExists(TestKey::root(), key.below("new")));
-}
-
 }  // namespace

@@ -46,29 +46,6 @@ std::vector<std::string> threeEntries(const Listing& listing, const TestKey& key
                                                 : valueNames(key.path());
 }
 
-TEST(NameListOutcomes, UnknownRootAndFailedConnectionLeaveTheOutputsAlone) {
-    for (const Listing& listing : LISTINGS) {
-        SCOPED_TRACE(listing.label);
-        TestKey key;
-        createKey(key.path());
-        char** names = outputSentinel<char**>();
-        int32_t count = SIGNED_OUTPUT_SENTINEL;
-        EXPECT_EQ(listing.list("HKLM", key.path().c_str(), &names, &count, nullptr), 60);
-        EXPECT_EQ(names, outputSentinel<char**>());
-        EXPECT_EQ(count, SIGNED_OUTPUT_SENTINEL);
-
-        duzFaultReset();
-        duzFaultFail(DUZ_RegConnectRegistryA, 1, ERROR_BAD_NETPATH, 0);
-        EXPECT_EQ(listing.list(TestKey::rootName, key.path().c_str(), &names, &count, "nowhere"),
-                  30);
-        EXPECT_EQ(names, outputSentinel<char**>());
-        EXPECT_EQ(count, SIGNED_OUTPUT_SENTINEL);
-        EXPECT_EQ(duzFaultCallCount(DUZ_RegOpenKeyExA), 0);
-        duzFaultReset();
-        EXPECT_NOTHING_HELD();
-    }
-}
-
 TEST(NameListOutcomes, FailedOpenGivesTheEmptyList) {
     struct Case {
         const char* label;

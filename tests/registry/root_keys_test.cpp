@@ -94,65 +94,6 @@ TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
 }
 
-// An unknown root is the first thing every routine looks at: whatever else is wrong with the
-// call (a negative byte count, a missing source, keys that overlap, a machine out of reach),
-// it gives 60 without a single call to the registry.
-TEST_F(RegistryTest, AnUnknownRootGives60BeforeAnyOtherCheckInEveryRoutine) {
-    const char* bad = "HKEY_CURRENT_CONFIG";
-    const char* good = TestKey::rootName;
-    const std::string missing = key.below("missing");
-    const std::string inside = key.below("missing\\in");
-    const char* m = missing.c_str();
-    const BYTE data[] = {1, 2, 3, 4};
-    char buffer[REG_VALUE_BUFFER_SIZE];
-    for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
-        SCOPED_TRACE(machine == nullptr ? "local" : "unreachable machine");
-        duzFaultReset();
-        char** names = outputSentinel<char**>();
-        int32_t count = SIGNED_OUTPUT_SENTINEL;
-        int32_t exists = SIGNED_OUTPUT_SENTINEL;
-        ValueKind kind = SIGNED_OUTPUT_SENTINEL;
-        uint32_t byteCount = 0;
-        int32_t expandable = 0;
-        const std::pair<const char*, RegStatus> results[] = {
-            {"regSetValueBytes, negative count",
-             regSetValueBytes(bad, m, "v", data, -1, REG_BINARY, machine)},
-            {"regSetValueOfKind, number of negative count",
-             regSetValueOfKind(bad, m, "v", data, VALUE_KIND_NUMBER, -4, 0, machine)},
-            {"regSetValueOfKind, multi-string of negative count",
-             regSetValueOfKind(bad, m, "v", data, VALUE_KIND_MULTI_STRING, -1, 0, machine)},
-            {"regSetExpandString", regSetExpandString(bad, m, "v", "x", machine)},
-            {"regGetValue", regGetValue(bad, m, "v", buffer, machine)},
-            {"regGetValueOfKind",
-             regGetValueOfKind(bad, m, "v", buffer, &kind, &byteCount, &expandable, machine)},
-            {"regCreateKey", regCreateKey(bad, m, machine)},
-            {"regKeyExists", regKeyExists(bad, m, &exists, machine)},
-            {"regDeleteKey", regDeleteKey(bad, m, machine)},
-            {"regDeleteEmptyKey", regDeleteEmptyKey(bad, m, machine)},
-            {"regDeleteValue", regDeleteValue(bad, m, "v", machine)},
-            {"regListSubKeys", regListSubKeys(bad, m, &names, &count, machine)},
-            {"regListValueNames", regListValueNames(bad, m, &names, &count, machine)},
-            {"regDeleteTree", regDeleteTree(bad, m, machine)},
-            {"regCopyTree, unknown source root", regCopyTree(bad, m, good, m, machine)},
-            {"regCopyTree, unknown destination root, missing source",
-             regCopyTree(good, m, bad, m, machine)},
-            {"regCopyTree, unknown destination root below the source",
-             regCopyTree(good, m, bad, inside.c_str(), machine)},
-            {"regReplaceTree, unknown source root", regReplaceTree(bad, m, good, m, machine)},
-            {"regReplaceTree, unknown destination root, missing source",
-             regReplaceTree(good, m, bad, key.path().c_str(), machine)},
-            {"regReplaceTree, both unknown and the same", regReplaceTree(bad, m, bad, m, machine)},
-        };
-        for (const auto& [routine, status] : results)
-            EXPECT_EQ(status, REG_STATUS_INVALID_KEY) << routine;
-        EXPECT_TRUE(duzFaultCalls().empty()) << duzFaultCalls().size() << " os calls";
-        EXPECT_EQ(names, outputSentinel<char**>());
-        EXPECT_EQ(count, SIGNED_OUTPUT_SENTINEL);
-        EXPECT_EQ(exists, SIGNED_OUTPUT_SENTINEL);
-        EXPECT_EQ(kind, SIGNED_OUTPUT_SENTINEL);
-    }
-}
-
 TEST_F(RegistryTest, ThisMachinesNameConnectsForEveryRoot) {
     const std::string machine = localMachineName();
     for (const RootCase& c : rootsInAnyCase) {

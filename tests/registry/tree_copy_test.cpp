@@ -189,17 +189,6 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
     }
 }
 
-TEST(TreeCopy, UnknownDestinationRootWritesNothing) {
-    TestKey key;
-    setString(key.below("src"), "v", "1");
-    duzFaultReset();
-    EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("src").c_str(), "HKCU",
-                          key.below("dst").c_str(), nullptr),
-              REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-    EXPECT_NOTHING_HELD();
-}
-
 // Each value fitting the value buffer is read with one query.
 TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
     struct Case {

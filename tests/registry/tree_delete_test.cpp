@@ -42,16 +42,6 @@ TEST(TreeDelete, MissingKeyDeletesNothing) {
     EXPECT_NOTHING_HELD();
 }
 
-TEST(TreeDelete, UnknownRootDeletesNothing) {
-    TestKey key;
-    createKey(key.path());
-    duzFaultReset();
-    EXPECT_EQ(regDeleteTree("HKEY_CURRENT_CONFIG", key.path().c_str(), nullptr),
-              REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    EXPECT_TRUE(keyExists(key.path()));
-}
-
 TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
     TestKey key;
     buildDeepTree(key);
@@ -90,18 +80,6 @@ TEST(TreeDelete, RemoteDeletionConnectsOnceAndClosesTheConnection) {
     EXPECT_FALSE(keyExists(key.path()));
     // The walk holds one key a level, all below the one connection.
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 1);
-    EXPECT_NOTHING_HELD();
-}
-
-TEST(TreeDelete, UnreachableMachineDeletesNothing) {
-    TestKey key;
-    createKey(key.below("child"));
-    duzFaultReset();
-    duzFaultFail(DUZ_RegConnectRegistryA, 1, ERROR_BAD_NETPATH, 1);
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), "nowhere"),
-              REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    EXPECT_TRUE(keyExists(key.below("child")));
     EXPECT_NOTHING_HELD();
 }
 

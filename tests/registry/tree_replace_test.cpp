@@ -58,30 +58,17 @@ TEST(TreeReplace, MissingSourceLeavesTheDestinationIntact) {
 }
 
 TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
-    struct Case {
-        const char* label;
-        const char* sourceRoot;
-        LONG openRefusal;
-        RegStatus expected;
-    };
-    const Case cases[] = {
-        {"unknown source root", "HKEY_CURRENT_CONFIG", 0, REG_STATUS_INVALID_KEY},
-        {"source refused", TestKey::rootName, ERROR_ACCESS_DENIED, REG_STATUS_PERMISSION_DENIED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        TestKey key;
-        buildSourceAndDestination(key);
-        const std::vector<Key> before = readTree(key.below("dst"));
-        duzFaultReset();
-        if (c.openRefusal != 0) duzFaultFail(DUZ_RegOpenKeyExA, 1, c.openRefusal, 0);
-        EXPECT_EQ(regReplaceTree(c.sourceRoot, key.below("src").c_str(), TestKey::rootName,
-                                 key.below("dst").c_str(), nullptr),
-                  c.expected);
-        EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-        EXPECT_NOTHING_HELD();
-        EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
-    }
+    TestKey key;
+    buildSourceAndDestination(key);
+    const std::vector<Key> before = readTree(key.below("dst"));
+    duzFaultReset();
+    duzFaultFail(DUZ_RegOpenKeyExA, 1, ERROR_ACCESS_DENIED, 0);
+    EXPECT_EQ(regReplaceTree(TestKey::rootName, key.below("src").c_str(), TestKey::rootName,
+                             key.below("dst").c_str(), nullptr),
+              REG_STATUS_PERMISSION_DENIED);
+    EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+    EXPECT_NOTHING_HELD();
+    EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
 }
 
 TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
@@ -120,18 +107,6 @@ TEST(TreeReplace, DestinationThatCannotBeDeletedGetsNoCopy) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(before));
-}
-
-TEST(TreeReplace, UnknownDestinationRootCopiesNothing) {
-    TestKey key;
-    setString(key.below("src"), "s", "source");
-    duzFaultReset();
-    EXPECT_EQ(regReplaceTree(TestKey::rootName, key.below("src").c_str(), "HKEY_PERFORMANCE_DATA",
-                             key.below("dst").c_str(), nullptr),
-              REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
-    EXPECT_NOTHING_HELD();
 }
 
 }  // namespace

@@ -228,20 +228,4 @@ TEST_P(ValueOfKind, DeleteValueRemovesOneValueAndReportsAMissingOne) {
               REG_STATUS_KEY_NOT_FOUND);
 }
 
-// The reads' side of this is in value_read_test.cpp.
-TEST_F(RegistryTest, ValueRoutinesGive60And30WithNothingWritten) {
-    const BYTE data[] = "abc";
-    for (const char* machine : {static_cast<const char*>(nullptr), unreachableMachine}) {
-        const char* rootName = machine ? TestKey::rootName : "hklm";
-        const RegStatus expected = machine ? REG_STATUS_NODE_UNREACHABLE : REG_STATUS_INVALID_KEY;
-        SCOPED_TRACE(machine ? "unreachable machine" : "invalid root");
-        EXPECT_EQ(regSetValueBytes(rootName, key.path().c_str(), "v", data, 4, REG_SZ, machine),
-                  expected);
-        EXPECT_EQ(regSetValueOfKind(rootName, key.path().c_str(), "v", data, 0, 4, 0, machine),
-                  expected);
-        EXPECT_EQ(regDeleteValue(rootName, key.path().c_str(), "v", machine), expected);
-    }
-    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
-}
-
 }  // namespace

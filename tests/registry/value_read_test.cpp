@@ -207,31 +207,4 @@ TEST_P(ValueReads, AMissingValueGivesTheWindowsCodeAndAMissingKeyItsStatus) {
                   });
 }
 
-// An invalid root gives 60, an unreachable machine 30, and neither writes any output.
-TEST_F(RegistryTest, AnInvalidRootOrAnUnreachableMachineReadsNothing) {
-    const struct {
-        const char* name;
-        const char* root;
-        const char* machine;
-        RegStatus expected;
-    } cases[] = {
-        {"HKLM", "HKLM", nullptr, REG_STATUS_INVALID_KEY},
-        {"hklm", "hklm", nullptr, REG_STATUS_INVALID_KEY},
-        {"unreachable machine", TestKey::rootName, unreachableMachine,
-         REG_STATUS_NODE_UNREACHABLE},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const Reader& reader : READERS) {
-            SCOPED_TRACE(reader.name);
-            ValueRead read;
-            reader.read(c.root, key.path(), "v", c.machine, &read);
-            EXPECT_EQ(read.status, c.expected);
-            EXPECT_TRUE(read.buffer.untouched());
-            if (reader.hasOutputs) expectOutputsUntouched(read);
-        }
-    }
-    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
-}
-
 }  // namespace

@@ -63,14 +63,4 @@ TEST_P(ValueReadWrite, AWriteOverAValueOfAnotherTypeLeavesAnExpandableString) {
     EXPECT_EQ(value.bytes, textBytes("abc"));
 }
 
-// The reads' side of this is in value_read_test.cpp.
-TEST_F(RegistryTest, AnInvalidRootOrAnUnreachableMachineWritesNothing) {
-    EXPECT_EQ(regSetExpandString("HKEY_CURRENT_CONFIG", key.path().c_str(), "v", "x", nullptr),
-              REG_STATUS_INVALID_KEY);
-    EXPECT_EQ(regSetExpandString(TestKey::rootName, key.path().c_str(), "v", "x",
-                                 unreachableMachine),
-              REG_STATUS_NODE_UNREACHABLE);
-    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
-}
-
 }  // namespace
