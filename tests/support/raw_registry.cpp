@@ -117,24 +117,36 @@ std::string describe(const std::optional<ReadValue>& value) {
     return text;
 }
 
-void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes) {
-    EXPECT_EQ(writeRawValue(root, path, name.c_str(), type, bytes), ERROR_SUCCESS)
-        << "writing " << name << " in " << path;
+namespace {
+
+// A failure inside a helper reported at the line of the test that called it.
+void expectSuccess(LONG result, const std::string& what, std::source_location caller) {
+    if (result == ERROR_SUCCESS) return;
+    ADD_FAILURE_AT(caller.file_name(), static_cast<int>(caller.line()))
+        << what << " gave " << result;
 }
 
-void createKey(const std::string& path) {
-    ASSERT_EQ(createRawKey(TestKey::root(), path, ""), ERROR_SUCCESS) << "creating " << path;
+}  // namespace
+
+void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes, std::source_location caller) {
+    expectSuccess(writeRawValue(root, path, name.c_str(), type, bytes),
+                  "writing " + name + " in " + path, caller);
+}
+
+void createKey(const std::string& path, std::source_location caller) {
+    expectSuccess(createRawKey(TestKey::root(), path, ""), "creating " + path, caller);
 }
 
 void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes) {
-    createKey(path);
-    setValue(TestKey::root(), path, name, type, bytes);
+              const std::vector<BYTE>& bytes, std::source_location caller) {
+    createKey(path, caller);
+    setValue(TestKey::root(), path, name, type, bytes, caller);
 }
 
-void setString(const std::string& path, const std::string& name, const std::string& text) {
-    setValue(path, name, REG_SZ, textBytes(text));
+void setString(const std::string& path, const std::string& name, const std::string& text,
+               std::source_location caller) {
+    setValue(path, name, REG_SZ, textBytes(text), caller);
 }
 
 bool keyExists(const std::string& path) { return keyExists(TestKey::root(), path); }

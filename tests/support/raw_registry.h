@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,17 +64,21 @@ std::optional<ReadValue> readWideValue(HKEY root, const std::u16string& path,
 std::vector<BYTE> wideTextBytes(const std::u16string& text);
 // The value's type and its bytes in hex, or "(missing)", for messages.
 std::string describe(const std::optional<ReadValue>& value);
-// writeRawValue, expecting it to succeed.
+// writeRawValue, expecting it to succeed; a failure names the caller's line.
 void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes);
+              const std::vector<BYTE>& bytes,
+              std::source_location caller = std::source_location::current());
 
-// The same below TestKey's root, each expecting success: createKey makes the key and every
-// missing key on its path with an empty class text, setValue and setString (a REG_SZ with its
-// zero byte) create the key first.
-void createKey(const std::string& path);
+// The same below TestKey's root, each expecting success and naming the caller's line when it
+// fails: createKey makes the key and every missing key on its path with an empty class text,
+// setValue and setString (a REG_SZ with its zero byte) create the key first.
+void createKey(const std::string& path,
+               std::source_location caller = std::source_location::current());
 void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes);
-void setString(const std::string& path, const std::string& name, const std::string& text);
+              const std::vector<BYTE>& bytes,
+              std::source_location caller = std::source_location::current());
+void setString(const std::string& path, const std::string& name, const std::string& text,
+               std::source_location caller = std::source_location::current());
 bool keyExists(const std::string& path);
 
 // The text's bytes followed by its terminating zero byte.
