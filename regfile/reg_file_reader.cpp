@@ -418,6 +418,11 @@ bool decodeText(const BYTE* bytes, size_t size, AnsiDecoder decodeAnsi, char16_t
         if (!decodeUtf8(bytes + 3, size - 3, text, &count, problem)) return false;
     } else if (startsWith(bytes, size, kVersion4)) {
         count = decodeAnsi(bytes, size, text);
+        if (count == 0) {
+            problem->line = 1;
+            problem->what = "the text cannot be read in the ANSI code page";
+            return false;
+        }
     } else {
         if (!decodeUtf8(bytes, size, text, &count, problem)) return false;
     }

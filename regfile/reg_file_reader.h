@@ -25,7 +25,8 @@ struct Problem {
 };
 
 // Decodes a REGEDIT4 file's bytes of the ANSI code page into at most `size` UTF-16 units at
-// `text`; returns how many it wrote.
+// `text`; returns how many it wrote, 0 when it could not decode them (such a file is never
+// empty).
 using AnsiDecoder = size_t (*)(const BYTE* bytes, size_t size, char16_t* text);
 
 // Decodes the file's bytes into `text`, which has room for `size` units: true with the

@@ -83,3 +83,21 @@ RegStatus regCopyTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
 // (a missing one is fine) and the source copied.
 RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
                              const WCHAR* destRoot, const WCHAR* destPath, const WCHAR* machine);
+
+// --- Registry files ---
+
+// ERROR_INVALID_DATA: a registry file with an error, which loads nothing.
+enum { REG_STATUS_INVALID_DATA = 13 };
+
+// Loads a registry export file's bytes into the local registry, as the registry editor's silent
+// import does: the whole file is checked first, and one with an error anywhere changes nothing
+// (REG_STATUS_INVALID_DATA, with *line and *problem telling where and what). Then each change is
+// made in the file's order; a deletion of a root key itself is passed over. A change that the
+// registry refuses ends the import with its status and *line; the changes before it stay made.
+RegStatus regImportRegFileWide(const BYTE* bytes, size_t size, size_t* line,
+                               const char** problem);
+// The key and its tree as a version 5 export file, as `reg export` writes it: on 0, *file (from
+// os::malloc, to be freed with os::free) holds *size bytes of UTF-16LE text with its byte-order
+// mark; otherwise nothing is held. Names holding a line break are left out with their trees.
+RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine,
+                               BYTE** file, size_t* size);

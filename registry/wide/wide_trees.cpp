@@ -215,6 +215,8 @@ bool sourceExists(HKEY root, const WCHAR* path, RegStatus* status) {
 
 }  // namespace
 
+RegStatus regDeleteTreeBelow(HKEY root, const WCHAR* path) { return deleteTree(root, path); }
+
 RegStatus regDeleteTreeWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine) {
     HKEY root = nullptr;
     const RegStatus resolved = regResolveRootWide(rootName, &root, machine);

@@ -1,0 +1,237 @@
+// Importing registry files into the registry and exporting trees as files, through the wide
+// registry functions: every construct read back as the registry holds it, a bad file loading
+// nothing, root deletions passed over, the export's text exactly, and every failing step of
+// both leaving nothing held.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fault_layer.h"
+#include "raw_registry.h"
+#include "registry_test.h"
+#include "registry_wide.h"
+
+namespace {
+
+std::u16string wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+const WCHAR* w(const std::u16string& text) { return reinterpret_cast<const WCHAR*>(text.c_str()); }
+
+std::vector<BYTE> utf16Bytes(const std::u16string& text) {
+    std::vector<BYTE> bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
+    return bytes;
+}
+
+struct WideValue {
+    LONG result = ERROR_FILE_NOT_FOUND;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    bool operator==(const WideValue& other) const {
+        return result == other.result && type == other.type && data == other.data;
+    }
+};
+
+void PrintTo(const WideValue& value, std::ostream* out) {
+    *out << "result " << value.result << " type " << value.type << " bytes";
+    for (BYTE b : value.data) *out << ' ' << static_cast<int>(b);
+}
+
+WideValue readWide(const std::string& path, const std::u16string& name) {
+    WideValue value;
+    HKEY key = nullptr;
+    value.result = os::RegOpenKeyExW(TestKey::root(), w(wide(path)), 0, KEY_READ, &key);
+    if (value.result != ERROR_SUCCESS) return value;
+    DWORD size = 0;
+    value.result = os::RegQueryValueExW(key, w(name), nullptr, &value.type, nullptr, &size);
+    if (value.result == ERROR_SUCCESS) {
+        value.data.resize(size);
+        value.result = os::RegQueryValueExW(key, w(name), nullptr, &value.type, value.data.data(), &size);
+        value.data.resize(size);
+    }
+    os::RegCloseKey(key);
+    return value;
+}
+
+WideValue stored(DWORD type, std::vector<BYTE> data) { return WideValue{ERROR_SUCCESS, type, std::move(data)}; }
+
+struct Imported {
+    RegStatus status;
+    size_t line;
+    std::string problem;
+};
+
+Imported import(const std::vector<BYTE>& file) {
+    Imported result{};
+    const char* problem = "unset";
+    result.status = regImportRegFileWide(file.data(), file.size(), &result.line, &problem);
+    result.problem = problem;
+    return result;
+}
+
+Imported importText(const std::string& text) { return import(std::vector<BYTE>(text.begin(), text.end())); }
+
+class RegFileRoutines : public RegistryTest {
+protected:
+    // The test key's full name in a file.
+    std::string fileKey(const std::string& below = "") const {
+        return "HKEY_CURRENT_USER\\" + key.path() + (below.empty() ? "" : "\\" + below);
+    }
+};
+
+TEST_F(RegFileRoutines, ImportMakesEveryConstructAsTheRegistryHoldsIt) {
+    const std::string v5 = "Windows Registry Editor Version 5.00\r\n\r\n[" + fileKey("a") +
+                           "]\r\n\"s\"=\"t\\\"x\"\r\n@=\"dflt\"\r\n\"d\"=dword:0000002a\r\n"
+                           "\"b\"=hex:01,02,\\\r\n  03\r\n\"e\"=hex(2):25,00,00,00\r\n"
+                           "\"gone\"=\"x\"\r\n\"gone\"=-\r\n\"never\"=-\r\n[" +
+                           fileKey("doomed\\deep") + "]\r\n[-" + fileKey("doomed") + "]\r\n[-" +
+                           fileKey("missing") + "]\r\n";
+    const Imported result = import(utf16Bytes(u"\uFEFF" + wide(v5)));
+    ASSERT_EQ(result.status, REG_STATUS_OK) << result.line << ": " << result.problem;
+    EXPECT_EQ(readWide(key.below("a"), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"t\"x") + u'\0')));
+    EXPECT_EQ(readWide(key.below("a"), u""), stored(REG_SZ, utf16Bytes(std::u16string(u"dflt") + u'\0')));
+    EXPECT_EQ(readWide(key.below("a"), u"d"), stored(REG_DWORD, {0x2a, 0, 0, 0}));
+    EXPECT_EQ(readWide(key.below("a"), u"b"), stored(REG_BINARY, {1, 2, 3}));
+    EXPECT_EQ(readWide(key.below("a"), u"e"), stored(REG_EXPAND_SZ, {0x25, 0, 0, 0}));
+    EXPECT_EQ(readWide(key.below("a"), u"gone").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(readWide(key.below("doomed"), u"").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(keyExists(key.below("doomed")));
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, ImportReadsRegedit4InTheAnsiCodePageAndUtf8) {
+    // ASCII only, so every ANSI code page reads it the same.
+    const Imported four = importText("REGEDIT4\r\n[" + fileKey() + "]\r\n\"m\"=hex(7):41,00,42,00,00\r\n"
+                                     "\"s\"=\"q\"\r\n");
+    ASSERT_EQ(four.status, REG_STATUS_OK) << four.line << ": " << four.problem;
+    EXPECT_EQ(readWide(key.path(), u"m"),
+              stored(REG_MULTI_SZ, utf16Bytes(std::u16string(u"A\0B\0\0", 5))));
+    EXPECT_EQ(readWide(key.path(), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"q") + u'\0')));
+    const Imported utf8 = importText("Windows Registry Editor Version 5.00\n[" + fileKey() +
+                                     "]\n\"\xC3\xBC\"=\"\xE2\x82\xAC\"\n");
+    ASSERT_EQ(utf8.status, REG_STATUS_OK) << utf8.line << ": " << utf8.problem;
+    EXPECT_EQ(readWide(key.path(), u"\u00FC"), stored(REG_SZ, utf16Bytes(std::u16string(u"\u20AC") + u'\0')));
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, ABadFileLoadsNothingAndSaysWhere) {
+    const Imported result = importText("REGEDIT4\r\n[" + fileKey("first") + "]\r\n\"a\"=dword:1\r\n"
+                                       "\"b\" dword:2\r\n");
+    EXPECT_EQ(result.status, REG_STATUS_INVALID_DATA);
+    EXPECT_EQ(result.line, 4u);
+    EXPECT_EQ(result.problem, "no '=' after the value name");
+    EXPECT_FALSE(keyExists(key.below("first")));
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, ARootDeletionIsPassedOverAndTheRootKeepsItsKeys) {
+    createKey(key.below("kept"));
+    const Imported result = importText("REGEDIT4\r\n[-HKEY_CURRENT_USER]\r\n[-HKEY_LOCAL_MACHINE]\r\n[" +
+                                       fileKey("after") + "]\r\n");
+    ASSERT_EQ(result.status, REG_STATUS_OK) << result.line << ": " << result.problem;
+    EXPECT_TRUE(keyExists(key.below("kept")));
+    EXPECT_TRUE(keyExists(key.below("after")));
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBackTheSame) {
+    setString(key.below("t"), "s", "v\\1");
+    setValue(key.below("t"), "d", REG_DWORD, {1, 0, 0, 0});
+    setValue(key.below("t\\sub"), "b", REG_BINARY, {0xab});
+    createKey(key.below("t\\sub2"));
+    BYTE* file = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(regExportRegFileWide(w(u"HKCU"), w(wide(key.below("t"))), nullptr, &file, &size),
+              REG_STATUS_OK);
+    const std::vector<BYTE> bytes(file, file + size);
+    os::free(file);
+    const std::string top = fileKey("t");
+    const std::u16string expected = u"\uFEFF" + wide("Windows Registry Editor Version 5.00\r\n\r\n[" +
+                                                     top + "]\r\n\"d\"=dword:00000001\r\n\"s\"=\"v\\\\1\"\r\n\r\n[" +
+                                                     top + "\\sub]\r\n\"b\"=hex:ab\r\n\r\n[" + top +
+                                                     "\\sub2]\r\n\r\n");
+    EXPECT_EQ(bytes, utf16Bytes(expected));
+
+    deleteKeyTree(TestKey::root(), key.below("t"));
+    const Imported back = import(bytes);
+    ASSERT_EQ(back.status, REG_STATUS_OK) << back.line << ": " << back.problem;
+    EXPECT_EQ(readWide(key.below("t"), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"v\\1") + u'\0')));
+    EXPECT_EQ(readWide(key.below("t\\sub"), u"b"), stored(REG_BINARY, {0xab}));
+    EXPECT_TRUE(keyExists(key.below("t\\sub2")));
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, ExportOfAMissingKeyHoldsNothing) {
+    BYTE* file = reinterpret_cast<BYTE*>(&file);
+    size_t size = 7;
+    EXPECT_EQ(regExportRegFileWide(w(u"HKEY_CURRENT_USER"), w(wide(key.below("none"))), nullptr,
+                                   &file, &size),
+              REG_STATUS_KEY_NOT_FOUND);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_NOTHING_HELD();
+}
+
+TEST_F(RegFileRoutines, AChangeTheRegistryRefusesEndsTheImportAtItsLine) {
+    const std::string text = "REGEDIT4\r\n[" + fileKey("k") + "]\r\n\"a\"=\"1\"\r\n\"b\"=\"2\"\r\n"
+                             "\"c\"=\"3\"\r\n";
+    duzFaultFail(DUZ_RegSetValueExW, 2, ERROR_ACCESS_DENIED, 0);
+    const Imported result = importText(text);
+    duzFaultReset();
+    EXPECT_EQ(result.status, REG_STATUS_PERMISSION_DENIED);
+    EXPECT_EQ(result.line, 4u);
+    EXPECT_EQ(readWide(key.below("k"), u"a"), stored(REG_SZ, utf16Bytes(std::u16string(u"1") + u'\0')));
+    EXPECT_EQ(readWide(key.below("k"), u"c").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_NOTHING_HELD();
+}
+
+// Each call of the import and the export failing in turn: a status, and nothing held.
+TEST_F(RegFileRoutines, EveryFailingStepEndsWithNothingHeld) {
+    setString(key.below("t\\sub"), "s", "v");
+    const std::string text = "REGEDIT4\r\n[" + fileKey("in\\deep") + "]\r\n\"s\"=\"x\"\r\n\"m\"=hex(2):41,00\r\n\"s\"=-\r\n[-" +
+                             fileKey("in") + "]\r\n";
+    const std::vector<BYTE> file(text.begin(), text.end());
+    struct Step {
+        DuzOsCall call;
+        LONG code;
+    };
+    const Step steps[] = {
+        {DUZ_malloc, ERROR_NOT_ENOUGH_MEMORY},   {DUZ_RegCreateKeyExW, ERROR_ACCESS_DENIED},
+        {DUZ_RegSetValueExW, ERROR_ACCESS_DENIED}, {DUZ_RegDeleteValueW, ERROR_ACCESS_DENIED},
+        {DUZ_RegOpenKeyExW, ERROR_ACCESS_DENIED}, {DUZ_RegEnumKeyExW, ERROR_ACCESS_DENIED},
+        {DUZ_RegEnumValueW, ERROR_ACCESS_DENIED}, {DUZ_RegQueryValueExW, ERROR_ACCESS_DENIED},
+        {DUZ_RegDeleteKeyW, ERROR_ACCESS_DENIED}, {DUZ_MultiByteToWideChar, ERROR_INVALID_PARAMETER},
+    };
+    for (const Step& step : steps) {
+        for (int nth = 1; nth <= 6; ++nth) {
+            SCOPED_TRACE(testing::Message() << "call " << step.call << ", number " << nth);
+            duzFaultReset();
+            duzFaultFail(step.call, nth, step.code, 0);
+            size_t line = 0;
+            const char* problem = nullptr;
+            const RegStatus imported = regImportRegFileWide(file.data(), file.size(), &line, &problem);
+            EXPECT_NE(problem, nullptr);
+            // A step that was reached fails the import; the line is that of the change it
+            // was making, or 0 before the first.
+            if (duzFaultCallCount(step.call) >= nth) {
+                EXPECT_NE(imported, REG_STATUS_OK);
+            }
+            duzFaultReset();
+            duzFaultFail(step.call, nth, step.code, 0);
+            BYTE* exported = nullptr;
+            size_t size = 0;
+            const RegStatus status = regExportRegFileWide(w(u"HKCU"), w(wide(key.below("t"))), nullptr, &exported, &size);
+            duzFaultReset();
+            if (status == REG_STATUS_OK) os::free(exported);
+            else EXPECT_EQ(exported, nullptr);
+            EXPECT_NOTHING_HELD();
+            deleteKeyTree(TestKey::root(), key.below("in"));
+        }
+    }
+}
+
+}  // namespace
