@@ -48,4 +48,13 @@ DUZ_REGISTRY_NATIVE(void, setValue)(JNIEnv* env, jclass cls, jstring machine, js
 DUZ_REGISTRY_NATIVE(void, deleteValue)(JNIEnv* env, jclass cls, jstring machine, jstring root,
                                        jstring path, jstring name);
 
+// Loads the file's bytes into the local registry; fileName is what an exception names.
+DUZ_REGISTRY_NATIVE(void, importRegFile)(JNIEnv* env, jclass cls, jbyteArray file,
+                                         jstring fileName);
+// The key's tree as the bytes of a version 5 registry file.
+DUZ_REGISTRY_NATIVE(jbyteArray, exportRegFile)(JNIEnv* env, jclass cls, jstring machine,
+                                               jstring root, jstring path);
+// Empties the Linux stand-in registry; UnsupportedOperationException on Windows.
+DUZ_REGISTRY_NATIVE(void, resetStandIn)(JNIEnv* env, jclass cls);
+
 }  // extern "C"

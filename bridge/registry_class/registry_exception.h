@@ -11,3 +11,7 @@
 // released and freed everything, and returns at once.
 void throwRegistryException(JNIEnv* env, RegStatus status, jstring machine, const char* rootName,
                             jstring root, jstring path, jstring valueName);
+// Raises RegistryException for a registry file: the status and its name, the file's name, and
+// the line (0 for none) and problem (empty for none) of where it went wrong.
+void throwRegFileException(JNIEnv* env, RegStatus status, jstring fileName, size_t line,
+                           const char* problem);
