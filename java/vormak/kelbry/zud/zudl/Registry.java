@@ -1,7 +1,12 @@
 package vormak.kelbry.zud.zudl;
 
+import java.io.IOException;
+import java.io.InputStream;
+import java.net.URL;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
@@ -513,9 +518,93 @@ public final class Registry {
         RegistryNatives.deleteValue(machine, root, path, name);
     }
 
+    // --- Registry files ---
+
+    /**
+     * Loads a registry export file into this computer's registry, as the registry editor's
+     * silent import ({@code regedit /s}) does: both export formats ("Windows Registry Editor
+     * Version 5.00", UTF-16LE or UTF-8, and "REGEDIT4", in the ANSI code page) with every
+     * construct the editor writes ({@code [key]}, {@code [-key]}, {@code @}, strings,
+     * {@code dword:}, {@code hex:}, {@code hex(N):}, {@code "name"=-}, comments). The whole file
+     * is checked first: a file with an error anywhere loads nothing. A line that deletes a root
+     * key itself ({@code [-HKEY_CURRENT_USER]}) is passed over, as the editor refuses it.
+     *
+     * @param file the file, of at most 1 GiB
+     * @throws RegistryException "InvalidData" for a file with an error, its message naming the
+     *     file, the line and the error, with nothing loaded; or the status of a change that the
+     *     registry refused, naming the file and the line (the changes before it stay made)
+     * @throws IOException when the file cannot be read
+     * @throws UnsupportedOperationException for a remote registry
+     * @throws NullPointerException when {@code file} is null
+     */
+    public void importFile(Path file) throws IOException {
+        Objects.requireNonNull(file, "file");
+        localOnly();
+        try (InputStream in = Files.newInputStream(file)) {
+            RegistryNatives.importRegFile(RegistryFiles.read(in, file.toString()), file.toString());
+        }
+    }
+
+    /**
+     * Loads a registry export file that a URL names, such as a class path resource
+     * ({@code getClass().getResource("seed.reg")}), as {@link #importFile(Path)} loads a file;
+     * the exception's message names the URL.
+     *
+     * @param file the file's URL
+     * @throws RegistryException as for {@link #importFile(Path)}
+     * @throws IOException when the file cannot be read
+     * @throws UnsupportedOperationException for a remote registry
+     * @throws NullPointerException when {@code file} is null
+     */
+    public void importFile(URL file) throws IOException {
+        Objects.requireNonNull(file, "file");
+        localOnly();
+        try (InputStream in = file.openStream()) {
+            RegistryNatives.importRegFile(RegistryFiles.read(in, file.toString()), file.toString());
+        }
+    }
+
+    /**
+     * Writes the key and everything below it to a registry export file in the version 5 format,
+     * as {@code reg export} does (UTF-16LE with its byte-order mark, CRLF line ends). The file is
+     * replaced at once: the text goes to a new file of an unpredictable name beside it, created
+     * exclusively, which is synced and then renamed over it, so the file is either the old one
+     * or the whole new one. Names holding a line break, which the format cannot write, are left
+     * out with what lies below them.
+     *
+     * @param file the file to write
+     * @param root root-key name
+     * @param path path below the root
+     * @throws RegistryException "KeyNotFound" for a missing key, ...; the file is then untouched
+     * @throws IOException when the file cannot be written; it is then untouched
+     */
+    public void exportFile(Path file, String root, String path) throws IOException {
+        Objects.requireNonNull(file, "file");
+        checkKey(root, path);
+        RegistryFiles.replace(file, RegistryNatives.exportRegFile(machine, root, path));
+    }
+
+    /**
+     * Empties the Linux stand-in registry back to its empty roots, as a new process finds it, so
+     * that a test can start from nothing and import its own files. Handles and values read
+     * before stay as they were; keys still open then name deleted keys.
+     *
+     * @throws UnsupportedOperationException on Windows, where the registry is the real one,
+     *     which is left untouched
+     */
+    public static void resetStandIn() {
+        RegistryNatives.resetStandIn();
+    }
+
     @Override
     public String toString() {
         return machine == null ? "Registry.LOCAL" : "Registry.on(\"" + machine + "\")";
+    }
+
+    private void localOnly() {
+        if (machine != null) {
+            throw new UnsupportedOperationException("a registry file is imported into the local registry only");
+        }
     }
 
     private static void checkKey(String root, String path) {

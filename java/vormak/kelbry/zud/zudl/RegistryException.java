@@ -6,7 +6,8 @@ package vormak.kelbry.zud.zudl;
  *
  * <p>{@link #getStatusName()} is one of "KeyNotFound", "ValueNotFound", "TypeMismatch",
  * "PermissionDenied", "WriteError", "SharingViolation", "LockingViolation", "NodeUnreachable",
- * "InvalidKey" and "Indeterminate_OS_Error"; the message is that name followed by the key, as in
+ * "InvalidKey", "InvalidData" (a registry file with an error) and "Indeterminate_OS_Error"; the
+ * message is that name followed by the key, as in
  * {@code KeyNotFound: HKEY_CURRENT_USER\Software\App}, and the value's name where the operation
  * named one.
  */
@@ -22,7 +23,7 @@ public class RegistryException extends ZudlNativeException {
     private final int status;
     /** The status's name. */
     private final String statusName;
-    /** The key that the operation named. */
+    /** The key that the operation named, or null for a registry file's failure. */
     private final String key;
     /** The value that the operation named, or null. */
     private final String valueName;
@@ -40,6 +41,28 @@ public class RegistryException extends ZudlNativeException {
     RegistryException(int status, String statusName, String machine, String root, String path,
             String valueName) {
         this(status, statusName, keyName(machine, root, path), valueName);
+    }
+
+    /**
+     * Made by the native library when a registry file cannot be imported: "InvalidData" for a
+     * file with an error, which loaded nothing, or the status of a change that the registry
+     * refused. The message names the file, the line and what is wrong there, as in
+     * {@code InvalidData: app.reg, line 12: no '=' after the value name}; {@link #getKey()} and
+     * {@link #getValueName()} are then null.
+     *
+     * @param status the library's status or the Windows code
+     * @param statusName the status's name
+     * @param file the file's name
+     * @param line the line, counted from 1, or 0 when the failure concerns no line
+     * @param problem what is wrong at the line, or the empty text
+     */
+    RegistryException(int status, String statusName, String file, long line, String problem) {
+        super(statusName + ": " + file + (line > 0 ? ", line " + line : "")
+                + (problem.isEmpty() ? "" : ": " + problem));
+        this.status = status;
+        this.statusName = statusName;
+        this.key = null;
+        this.valueName = null;
     }
 
     private RegistryException(int status, String statusName, String key, String valueName) {
@@ -75,7 +98,7 @@ public class RegistryException extends ZudlNativeException {
      * The key that the failed operation named: the root's full name and the path, such as
      * {@code HKEY_CURRENT_USER\Software\App}, behind {@code \\computer\} for a remote registry.
      *
-     * @return the key
+     * @return the key, or null for the failure of a registry file's import
      */
     public String getKey() {
         return key;

@@ -63,4 +63,13 @@ final class RegistryNatives {
     static native void setValue(String machine, String root, String path, String name, byte[] data, int type);
 
     static native void deleteValue(String machine, String root, String path, String name);
+
+    /** Loads the file's bytes into the local registry; {@code fileName} is what a failure names. */
+    static native void importRegFile(byte[] file, String fileName);
+
+    /** The key's tree as the bytes of a version 5 registry file. */
+    static native byte[] exportRegFile(String machine, String root, String path);
+
+    /** Empties the Linux stand-in registry; UnsupportedOperationException on Windows. */
+    static native void resetStandIn();
 }
