@@ -30,6 +30,8 @@ maven=(mvn -B -o --no-transfer-progress -Dstyle.color=never -Daether.offline.pro
        -s "$top/examples/maven/settings-debian.xml" -Dmaven.repo.local="$top/build/maven-repo")
 "${maven[@]}" -q install:install-file -Dfile="$jar" -Dsources="$out/Duz64Izu221-sources.jar" \
   -Djavadoc="$out/Duz64Izu221-javadoc.jar" -DpomFile="$out/Duz64Izu221.pom"
+"${maven[@]}" -q install:install-file -Dfile="$out/duz64izu221-junit5.jar" \
+  -DpomFile="$out/duz64izu221-junit5.pom"
 project=$top/build/walkthrough-maven
 rm -rf "$project"
 cp -r examples/maven "$project"
