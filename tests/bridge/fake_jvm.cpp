@@ -260,9 +260,14 @@ const char* const REGISTRY_CONSTRUCTOR =
     "<init> (ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;)V";
 
+// The one for a registry file: status, its name, the file, the line and the problem.
+const char* const REGISTRY_FILE_CONSTRUCTOR =
+    "<init> (ILjava/lang/String;Ljava/lang/String;JLjava/lang/String;)V";
+
 bool onClassPath(const std::string& name) {
     return name == "vormak/kelbry/zud/zudl/ZudlNativeException" || name == REGISTRY_EXCEPTION ||
-           name == "java/lang/NullPointerException" || name == "java/lang/OutOfMemoryError";
+           name == "java/lang/NullPointerException" || name == "java/lang/OutOfMemoryError" ||
+           name == "java/lang/UnsupportedOperationException";
 }
 
 jclass JNICALL findClass(JNIEnv* env, const char* name) {
@@ -283,10 +288,11 @@ jmethodID JNICALL getMethodID(JNIEnv* env, jclass type, const char* name, const 
     const bool fails = s.call(JniFunction::GetMethodID, method);
     const FakeObject* owner = s.object(type, FakeObject::CLASS, "GetMethodID");
     // Each class the fake knows has just the constructor taking a String, but
-    // RegistryException, which has the one for the native side.
+    // RegistryException, which has the two for the native side.
     const bool registry = owner && owner->className == REGISTRY_EXCEPTION;
-    if (fails || !owner ||
-        method != (registry ? REGISTRY_CONSTRUCTOR : "<init> (Ljava/lang/String;)V")) {
+    const bool known = registry ? method == REGISTRY_CONSTRUCTOR || method == REGISTRY_FILE_CONSTRUCTOR
+                                : method == "<init> (Ljava/lang/String;)V";
+    if (fails || !owner || !known) {
         s.failWith("java/lang/NoSuchMethodError", method);
         return nullptr;
     }
@@ -317,6 +323,18 @@ jobject JNICALL newObjectV(JNIEnv* env, jclass type, jmethodID constructor, va_l
         const FakeObject* text = string ? s.object(string, FakeObject::STRING, "NewObject") : nullptr;
         return text ? JavaText{false, text->text} : JavaText{};
     };
+    if (owner->className == REGISTRY_EXCEPTION &&
+        std::string("<init> ") + method->signature == REGISTRY_FILE_CONSTRUCTOR) {
+        RegistryFailure failure;
+        failure.status = va_arg(arguments, jint);
+        failure.statusName = textOf(va_arg(arguments, jstring));
+        failure.file = textOf(va_arg(arguments, jstring));
+        failure.line = va_arg(arguments, jlong);
+        failure.problem = textOf(va_arg(arguments, jstring));
+        FakeObject made{FakeObject::THROWABLE, failure.statusName.text, owner->className, true};
+        made.registry = failure;
+        return reinterpret_cast<jobject>(s.make(std::move(made)));
+    }
     if (owner->className == REGISTRY_EXCEPTION) {
         RegistryFailure failure;
         failure.status = va_arg(arguments, jint);

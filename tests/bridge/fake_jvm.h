@@ -52,6 +52,9 @@ struct JavaText {
 struct RegistryFailure {
     jint status = 0;
     JavaText statusName, machine, root, path, valueName;
+    // Made for a registry file instead: the file's name, the line and the problem.
+    JavaText file, problem;
+    jlong line = 0;
 };
 
 // A thrown object as the test sees it.

@@ -42,6 +42,9 @@ Loaded loadLibrary() {
     DUZ_RESOLVE_METHOD(getValue);
     DUZ_RESOLVE_METHOD(setValue);
     DUZ_RESOLVE_METHOD(deleteValue);
+    DUZ_RESOLVE_METHOD(importRegFile);
+    DUZ_RESOLVE_METHOD(exportRegFile);
+    DUZ_RESOLVE_METHOD(resetStandIn);
 #undef DUZ_RESOLVE_METHOD
     all &= resolve(module, "duzFaultReset", &l.faultReset, &missing);
     all &= resolve(module, "duzFaultFail", &l.faultFail, &missing);

@@ -26,6 +26,9 @@ struct RegistryClassLibrary {
     DUZ_REGISTRY_METHOD(getValue);
     DUZ_REGISTRY_METHOD(setValue);
     DUZ_REGISTRY_METHOD(deleteValue);
+    DUZ_REGISTRY_METHOD(importRegFile);
+    DUZ_REGISTRY_METHOD(exportRegFile);
+    DUZ_REGISTRY_METHOD(resetStandIn);
     decltype(&duzFaultReset) faultReset;
     decltype(&duzFaultFail) faultFail;
     decltype(&duzFaultCallCount) faultCallCount;

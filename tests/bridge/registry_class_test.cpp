@@ -111,6 +111,20 @@ void RegistryClassTest::deleteValue(const std::u16string& path, const std::u16st
     reg->deleteValue(env, nullptr, machineText(), text(root), text(path), text(name));
 }
 
+void RegistryClassTest::importRegFile(const Bytes& file, const std::u16string& fileName) {
+    JNIEnv* env = fresh();
+    reg->importRegFile(env, nullptr, last->byteArray(file), text(fileName));
+}
+
+std::optional<Bytes> RegistryClassTest::exportRegFile(const std::u16string& path) {
+    JNIEnv* env = fresh();
+    jbyteArray file = reg->exportRegFile(env, nullptr, machineText(), text(root), text(path));
+    if (!file) return std::nullopt;
+    return last->bytes(file);
+}
+
+void RegistryClassTest::resetStandIn() { reg->resetStandIn(fresh(), nullptr); }
+
 RegistryFailure RegistryClassTest::failure() const {
     const JavaThrowable thrown = last->pendingException();
     EXPECT_EQ(thrown.className, registryException);

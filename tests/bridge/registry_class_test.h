@@ -43,6 +43,9 @@ protected:
     void setValue(const std::u16string& path, const std::u16string& name, const Bytes& data,
                   jint type);
     void deleteValue(const std::u16string& path, const std::u16string& name);
+    void importRegFile(const Bytes& file, const std::u16string& fileName);
+    std::optional<Bytes> exportRegFile(const std::u16string& path);
+    void resetStandIn();
 
     // The failure that the last call threw as RegistryException; a test failure when it threw
     // nothing or something else.
