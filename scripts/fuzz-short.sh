@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets="fuzz_codepage fuzz_registry fuzz_strings fuzz_reg_file"
+targets="fuzz_codepage fuzz_registry fuzz_strings fuzz_reg_file fuzz_save_load"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target $targets
 work=$(mktemp -d /tmp/duz-fuzz.XXXXXX)
