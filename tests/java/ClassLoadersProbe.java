@@ -5,7 +5,8 @@ import java.net.URLClassLoader;
 /**
  * Run in a JVM of its own by ClassLoadersTest: loads the native class in two class loaders of
  * its own over the library's jar, as two web applications or plugins would, writes a registry
- * value and sets a variable through each, reads each back through the other, and prints what
+ * value and sets a variable through each, reads each back through the other (the values also
+ * through the other's Registry class), and prints what
  * it read and the library files that the process mapped. The JVM then ends normally, which
  * saves the registry when DUZ64IZU221_REGISTRY_SAVE names a file.
  */
@@ -26,6 +27,8 @@ public final class ClassLoadersProbe {
             System.out.println("the second reads the first's value: " + read(b, "a"));
             System.out.println("the first gets the second's variable: " + get(a, "b"));
             System.out.println("the second gets the first's variable: " + get(b, "a"));
+            System.out.println("the first's Registry reads the second's value: " + registryRead(first, "b"));
+            System.out.println("the second's Registry reads the first's value: " + registryRead(second, "a"));
         }
         LoadProbe.printMapped();
     }
@@ -39,6 +42,14 @@ public final class ClassLoadersProbe {
     private static Object read(Class<?> natives, String name) throws Exception {
         Method get = natives.getMethod("RegGetValue", String.class, String.class, String.class, String.class);
         return get.invoke(null, "HKEY_CURRENT_USER", KEY, "from " + name, "");
+    }
+
+    /** Reads a value through the class loader's own vormak.kelbry.zud.zudl.Registry. */
+    private static Object registryRead(ClassLoader loader, String name) throws Exception {
+        Class<?> registry = Class.forName("vormak.kelbry.zud.zudl.Registry", true, loader);
+        Object local = registry.getField("LOCAL").get(null);
+        return registry.getMethod("getString", String.class, String.class, String.class)
+                .invoke(local, "HKEY_CURRENT_USER", KEY, "from " + name);
     }
 
     private static Object get(Class<?> natives, String name) throws Exception {

@@ -15,7 +15,7 @@ import org.junit.jupiter.params.provider.ValueSource;
 
 /**
  * Two class loaders of one JVM, each with its own copy of the library, reach one registry and
- * one environment, as on Windows, and the JVM's exit saves that one registry once: the first
+ * one environment, as on Windows (also through each one's Registry class), and the JVM's exit saves that one registry once: the first
  * class loader takes the library from java.library.path or from the jar, the second, which
  * the JVM does not let load the same file, from the jar.
  */
@@ -38,7 +38,9 @@ class ClassLoadersTest {
         assertTrue(run.output.startsWith("the first reads the second's value: written by b\n"
                 + "the second reads the first's value: written by a\n"
                 + "the first gets the second's variable: put by b\n"
-                + "the second gets the first's variable: put by a\n"), run.output);
+                + "the second gets the first's variable: put by a\n"
+                + "the first's Registry reads the second's value: written by b\n"
+                + "the second's Registry reads the first's value: written by a\n"), run.output);
 
         List<Path> libraries = run.mapped().stream()
                 .filter(file -> file.getFileName().toString().matches("libDuz64Izu221(-[0-9]+)?\\.so"))
