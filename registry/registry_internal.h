@@ -67,10 +67,19 @@ inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* 
 // *handle not written, for any other name.
 const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle);
 
+// The usual mapping, but a missing key or path (2 or 3) is an answer, 0, not a failure: for the
+// routines that tell whether a key exists.
+RegStatus regMapAbsenceAsAnswer(LONG windowsResult);
 // The deletion mapping: the usual one, but 1314 gives 29.
 RegStatus regMapDeletionStatus(LONG windowsResult);
 // The creation mapping: the usual one, but 2 and 1314 give 29.
 RegStatus regMapCreationStatus(LONG windowsResult);
+
+// Whether data of the registry type is text, which the registry reads up to and counts with
+// a terminator behind it.
+inline bool regIsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 // The closing rule: closes the key when set, then the connected root when a machine was named
 // and the root is set. Nothing it closes is looked at again.

@@ -37,6 +37,12 @@ RegStatus mapBy(LONG windowsResult, RegStatus StatusRow::*mapping) {
 
 RegStatus regMapStatus(LONG windowsResult) { return mapBy(windowsResult, &StatusRow::usual); }
 
+RegStatus regMapAbsenceAsAnswer(LONG windowsResult) {
+    if (windowsResult == ERROR_FILE_NOT_FOUND || windowsResult == ERROR_PATH_NOT_FOUND)
+        return REG_STATUS_OK;
+    return regMapStatus(windowsResult);
+}
+
 RegStatus regMapDeletionStatus(LONG windowsResult) {
     return mapBy(windowsResult, &StatusRow::deletion);
 }

@@ -3,17 +3,9 @@
 
 #include "registry_internal.h"
 
-namespace {
-
-bool isStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
-}  // namespace
-
 LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount) {
-    if (!isStringType(type) || byteCount == 0 || data[byteCount - 1] == 0)
+    if (!regIsStringType(type) || byteCount == 0 || data[byteCount - 1] == 0)
         return os::RegSetValueExA(key, valueName, 0, type, data, byteCount);
     BYTE* block = static_cast<BYTE*>(os::malloc(static_cast<size_t>(byteCount) + 1));
     if (block == nullptr) return ERROR_NOT_ENOUGH_MEMORY;

@@ -1,7 +1,6 @@
 #include "registry_call.h"
 
-#include <cstring>
-#include <iterator>
+#include <initializer_list>
 
 #include "java_errors.h"
 #include "registry_exception.h"

@@ -3,13 +3,6 @@
 
 namespace {
 
-// A missing key or path is an answer, not a failure of the test.
-RegStatus mapAbsenceAsAnswer(LONG windowsResult) {
-    if (windowsResult == ERROR_FILE_NOT_FOUND || windowsResult == ERROR_PATH_NOT_FOUND)
-        return REG_STATUS_OK;
-    return regMapStatus(windowsResult);
-}
-
 // Whether the enumeration at index 0 found an entry: a name too long for the one-unit buffer
 // is found all the same.
 bool found(LONG enumerated) { return enumerated == ERROR_SUCCESS || enumerated == ERROR_MORE_DATA; }
@@ -21,7 +14,7 @@ RegStatus regKeyExistsWide(const WCHAR* rootName, const WCHAR* path, bool* exist
     HKEY root = nullptr;
     HKEY key = nullptr;
     const RegStatus opened =
-        regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key, mapAbsenceAsAnswer);
+        regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key, regMapAbsenceAsAnswer);
     if (opened != REG_STATUS_OK) return opened;
     *exists = key != nullptr;
     if (key != nullptr) regCloseWide(key, machine, root);

@@ -139,16 +139,8 @@ LONG regQueryWholeValue(HKEY key, const WCHAR* valueName, BYTE** data, DWORD* by
     return queried;
 }
 
-namespace {
-
-bool isStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
-}  // namespace
-
 LONG regSetValueDataWide(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data, DWORD byteCount) {
-    if (!isStringType(type) || byteCount == 0)
+    if (!regIsStringType(type) || byteCount == 0)
         return os::RegSetValueExW(key, valueName, 0, type, data, byteCount);
     constexpr size_t GUARD = sizeof(WCHAR);
     const size_t blockSize = GUARD + byteCount + 1 + GUARD;
