@@ -60,7 +60,8 @@ LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access) {
         // truncation, which warnings make an error in the Release build.
         char* kept = walk->levels[walk->depth - 1].name;
         size_t length = 0;
-        for (; length < TREE_NAME_CAPACITY && name[length] != '\0'; ++length) kept[length] = name[length];
+        for (; length < TREE_NAME_CAPACITY && name[length] != '\0'; ++length)
+            kept[length] = name[length];
         kept[length] = '\0';
     }
     return opened;
