@@ -139,6 +139,19 @@ rows.append(("GetEnv against the C library's getenv through JNA, per call",
              f"{getenv['ours_ns']:.0f} ns against {getenv['baseline_ns']:.0f} ns",
              "at most 0.5x", verdict(getenv["ratio"] <= 0.5)))
 
+# The Registry class against the same registry functions called through JNA, and its getString
+# against the eight-method RegGetValue.
+registry_class = json_lines("registry-class.jsonl")
+for name, against, limit in (("getString", "JNA", 0.5), ("getInt", "JNA", 0.5),
+                             ("setString", "JNA", 0.5), ("subKeys of 1000 names", "JNA", 0.5),
+                             ("getString against RegGetValue", "RegGetValue", 1.2)):
+    figure = registry_class[name]
+    what = name.replace(" against RegGetValue", "")
+    rows.append((f"Registry.{what} against {'the same functions through JNA' if against == 'JNA' else 'the eight-method RegGetValue, same value'}, per call",
+                 f"{figure['ratio']:.2f}x ({figure['ratio_low']:.2f} to {figure['ratio_high']:.2f}); "
+                 f"{figure['ours_ns']:.0f} ns against {figure['baseline_ns']:.0f} ns",
+                 f"at most {limit:g}x", verdict(figure["ratio"] <= limit)))
+
 windows = json_lines("windows.jsonl")
 for name, limit, scale, unit in (("regGetValue", 1.10, 1e6, "us"), ("regCopyTree", 2.9, 1, "s"),
                                  ("regDeleteTree", 2.0, 1, "s")):
@@ -224,7 +237,7 @@ def instructions(path):
 # This build against the one before the faster stand-in (commit 0125506), loaded into one
 # process and interleaved round by round (bench/linux/ab_compare.cpp): the quartiles of the
 # rounds' ratios are the spread.
-ab = json_lines("ab.jsonl")
+ab = json_lines("ab-0125506.jsonl")
 
 
 def ab_ratio(name):
@@ -278,6 +291,22 @@ for routine, per, each in (("regGetValue", counts["reads"], "call"),
 total, _ = instructions(results / "callgrind-regGetValue.out")
 rows.append(("Stand-in: instructions per call of regGetValue, in all (callgrind)",
              f"{total / counts['reads']:.0f}", "at most 3400", verdict(total / counts["reads"] <= 3400)))
+
+# The store in UTF-16 against the faster stand-in before it (commit a0f656c): its instructions,
+# this program's count at that commit, and the A/B of the two builds in one process.
+BEFORE_UNICODE_INSTRUCTIONS = 3933
+rows.append(("Stand-in in UTF-16: regGetValue's instructions against the build before it",
+             f"{total / counts['reads'] / BEFORE_UNICODE_INSTRUCTIONS:.2f}x; {total / counts['reads']:.0f} "
+             f"against {BEFORE_UNICODE_INSTRUCTIONS}", "at most 1.1x",
+             verdict(total / counts["reads"] <= 1.1 * BEFORE_UNICODE_INSTRUCTIONS)))
+unicode = json_lines("ab-a0f656c.jsonl")
+for name, what in (("regCopyTree of 1000 items, per item", "regCopyTree"),
+                   ("regListSubKeys + regListValueNames of 1000 items, per item", "the listing")):
+    figure = unicode[name]
+    rows.append((f"Stand-in in UTF-16: {what}'s time per item against the build before it",
+                 f"{figure['ratio']:.2f}x ({figure['ratio_low']:.2f} to {figure['ratio_high']:.2f}); "
+                 f"{figure['b']:.0f} ns against {figure['a']:.0f} ns", "at most 1.1x",
+                 verdict(figure["ratio"] <= 1.1)))
 
 with open(results / "summary.md", "w") as summary:
     summary.write("| Figure | Median (spread) | Target | Result |\n|---|---|---|---|\n")

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmark presets and runs every benchmark: the scaling and thread runs on the
 # Linux stand-ins (Google Benchmark), the instructions of the stand-in's name lookups
-# (callgrind), the bridge against direct calls and JNA (a Java harness), and the library against
-# Wine's own registry functions (under wine64), and this build's stand-in against an earlier
-# build's in one process (A/B). Writes the raw results, summary.md and the plot scaling.png under
+# (callgrind), the bridge against direct calls and JNA and the Registry class against JNA (Java
+# harnesses), the library against Wine's own registry functions (under wine64), and this
+# build's stand-in against two earlier builds' in one process (A/B). Writes the raw results, summary.md and the plot scaling.png under
 # build/bench-results/; with --copy-plot, copies the plot to docs/scaling.png too. Asserts
 # nothing: a figure that misses its target shows as "not met" in the summary.
 set -euo pipefail
@@ -49,15 +49,22 @@ for routine in regGetValue:readValues regCopyTree:copyTree; do
     --callgrind-out-file="$results/callgrind-${routine%%:*}.out" "$linux/lookup_instructions" \
     >"$results/lookups.json" 2>/dev/null
 done
-echo "=== this build against the one before the faster stand-in, in one process (A/B)"
-# Commit 0125506 is the build that the faster stand-in's targets are set against.
-baseline=$(bash scripts/ab-subject.sh 0125506)
-"$linux/ab_compare" "$baseline" "$linux/libDuzAbSubject.so" 101 | tee "$results/ab.jsonl"
+echo "=== this build against earlier ones, in one process (A/B)"
+# Commit 0125506 is the build that the faster stand-in's targets are set against; a0f656c the
+# faster stand-in before its store held UTF-16, which the Unicode store is set against.
+for commit in 0125506 a0f656c; do
+  "$linux/ab_compare" "$(bash scripts/ab-subject.sh "$commit")" "$linux/libDuzAbSubject.so" 101 \
+    | tee "$results/ab-$commit.jsonl"
+done
 echo "=== the bridge, from Java"
 DUZ_BENCH_VARIABLE="a value of some length" java -Djava.library.path="$linux:/usr/lib/x86_64-linux-gnu/jni" \
   -Djna.library.path="$linux" \
   -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" BridgeBench \
   | tee "$results/java.jsonl"
+echo "=== the Registry class, from Java, against JNA"
+java -Djava.library.path="$linux" -Djna.library.path="$linux" \
+  -cp "$linux/DuzBridgeBench.jar:$linux/Duz64Izu221.jar:/usr/share/java/jna.jar" RegistryBench \
+  | tee "$results/registry-class.jsonl"
 echo "=== the library against Wine's registry functions"
 source scripts/wine-prefix.sh
 : >"$results/windows.jsonl"

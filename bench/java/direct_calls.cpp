@@ -87,3 +87,36 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env,
 extern "C" JNIEXPORT const char* duzBenchSameShape(const char*, const char*, const char*, const char*) {
     return kValueText;
 }
+
+// The stand-in registry's wide functions under C names, for JNA to reach as a Java program
+// without the Registry class would reach advapi32's: this library's own copy of the stand-in.
+extern "C" JNIEXPORT LONG duzRegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access,
+                                           PHKEY result) {
+    return os::RegOpenKeyExW(key, subKey, options, access, result);
+}
+
+extern "C" JNIEXPORT LONG duzRegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved,
+                                             LPWSTR keyClass, DWORD options, REGSAM access,
+                                             LPSECURITY_ATTRIBUTES security, PHKEY result,
+                                             LPDWORD disposition) {
+    return os::RegCreateKeyExW(key, subKey, reserved, keyClass, options, access, security, result,
+                               disposition);
+}
+
+extern "C" JNIEXPORT LONG duzRegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved,
+                                              LPDWORD type, LPBYTE data, LPDWORD size) {
+    return os::RegQueryValueExW(key, name, reserved, type, data, size);
+}
+
+extern "C" JNIEXPORT LONG duzRegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type,
+                                            const BYTE* data, DWORD size) {
+    return os::RegSetValueExW(key, name, reserved, type, data, size);
+}
+
+extern "C" JNIEXPORT LONG duzRegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize,
+                                           LPDWORD reserved, LPWSTR keyClass, LPDWORD classSize,
+                                           PFILETIME lastWrite) {
+    return os::RegEnumKeyExW(key, index, name, nameSize, reserved, keyClass, classSize, lastWrite);
+}
+
+extern "C" JNIEXPORT LONG duzRegCloseKey(HKEY key) { return os::RegCloseKey(key); }

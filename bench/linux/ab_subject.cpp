@@ -1,5 +1,5 @@
 // The figures that one build of the stand-in measures of itself for an A/B comparison: the
-// store lock alone, an environment change, a value read and written, a tree copied and
+// store lock alone, an environment change, a value read and written, a tree listed, copied and
 // deleted, and reads on eight threads against one.
 #include <atomic>
 #include <chrono>
@@ -62,6 +62,17 @@ double setValue() {
     return nanosecondsEach(start, kCalls);
 }
 
+double listTree() {
+    char** names = nullptr;
+    int32_t count = 0;
+    const auto start = Clock::now();
+    regListSubKeys(kBenchRoot, kSource.c_str(), &names, &count, nullptr);
+    regFreeNameList(names, count);
+    regListValueNames(kBenchRoot, kSource.c_str(), &names, &count, nullptr);
+    regFreeNameList(names, count);
+    return nanosecondsEach(start, kTreeItems);
+}
+
 double copyTree() {
     const auto start = Clock::now();
     regCopyTree(kBenchRoot, kSource.c_str(), kBenchRoot, kCopy.c_str(), nullptr);
@@ -105,6 +116,7 @@ constexpr AbFigure kFigures[] = {
     {"environment change (os::putenv)", "ns", environmentChange},
     {"regGetValue", "ns", getValue},
     {"regSetExpandString", "ns", setValue},
+    {"regListSubKeys + regListValueNames of 1000 items, per item", "ns", listTree},
     {"regCopyTree of 1000 items, per item", "ns", copyTree},
     {"regDeleteTree of 1000 items, per item", "ns", deleteTree},
     {"regGetValue on 8 threads against 1: throughput", "x", readScaling},
