@@ -1,6 +1,8 @@
 package example.modular;
 
 import vormak.kelbry.zud.zudl.Duz64Izu221;
+import vormak.kelbry.zud.zudl.Registry;
+import vormak.kelbry.zud.zudl.RegistryException;
 import vormak.kelbry.zud.zudl.ZudlNativeException;
 
 /** Uses the library from the module path, as a modular application does. */
@@ -17,6 +19,14 @@ public final class ModularApp {
         try {
             Duz64Izu221.RegGetValue("HKEY_CURRENT_USER", "Software\\Missing", "Greeting", "");
         } catch (ZudlNativeException e) {
+            System.out.println(e.getMessage());
+        }
+        Registry.LOCAL.setInt("HKCU", "Software\\ModularApp", "Port", 8080);
+        System.out.println(Registry.LOCAL.getInt("HKCU", "Software\\ModularApp", "Port"));
+        System.out.println(Registry.LOCAL.valueNames("HKCU", "Software\\ModularApp"));
+        try {
+            Registry.LOCAL.getInt("HKCU", "Software\\ModularApp", "Timeout");
+        } catch (RegistryException e) {
             System.out.println(e.getMessage());
         }
     }
