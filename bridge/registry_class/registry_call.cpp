@@ -1,5 +1,6 @@
 #include "registry_call.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "java_errors.h"
@@ -75,6 +76,12 @@ bool takeBytes(JNIEnv* env, jbyteArray array, const char* name, BYTE** bytes, DW
 }
 
 jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count) {
+    // A Java array holds at most 2^31 - 1 elements.
+    if (count > static_cast<DWORD>(INT32_MAX)) {
+        os::free(bytes);
+        throwOutOfMemoryError(env);
+        return nullptr;
+    }
     const auto length = static_cast<jsize>(count);
     jbyteArray array = env->NewByteArray(length);
     if (array && length > 0)

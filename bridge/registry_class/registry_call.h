@@ -40,7 +40,7 @@ bool finishCall(JNIEnv* env, RegistryCall* call, RegStatus status);
 bool takeBytes(JNIEnv* env, jbyteArray array, const char* name, BYTE** bytes, DWORD* count);
 
 // A Java byte array of the bytes, which are freed; null with the JVM's error pending when it
-// could not be made.
+// could not be made, or OutOfMemoryError for more bytes than a Java array holds.
 jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count);
 
 // A Java string of the names, which are freed.
