@@ -242,4 +242,77 @@ TEST_F(RegistryWide, KeyInformationCountsInCharacters) {
     EXPECT_EQ(classSize, 7u);
 }
 
+// What the wide functions leave in their outputs when there is nothing to give.
+TEST_F(RegistryWide, FailedCallsReportAsWineDoes) {
+    const std::u16string missing = u"missing";
+    DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
+    EXPECT_EQ(os::RegQueryValueExW(opened.handle, wide(missing), nullptr, &type, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(type, OUTPUT_SENTINEL);
+    EXPECT_EQ(size, 0u);
+    BYTE data[4];
+    type = OUTPUT_SENTINEL;
+    size = sizeof data;
+    EXPECT_EQ(os::RegQueryValueExW(opened.handle, wide(missing), nullptr, &type, data, &size),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(type, OUTPUT_SENTINEL);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(os::RegDeleteValueW(opened.handle, wide(missing)), ERROR_FILE_NOT_FOUND);
+    OpenedKey absent;
+    EXPECT_EQ(os::RegOpenKeyExW(opened.handle, wide(missing), 0, KEY_READ, &absent.handle),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(absent.handle, nullptr);
+    WCHAR name[8];
+    DWORD nameSize = 8;
+    EXPECT_EQ(os::RegEnumKeyExW(opened.handle, 0, name, &nameSize, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(os::RegEnumValueW(opened.handle, 0, name, &nameSize, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(os::RegEnumValueW(opened.handle, 0, nullptr, &nameSize, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_INVALID_PARAMETER);
+    DWORD reserved = 0;
+    EXPECT_EQ(os::RegEnumKeyExW(opened.handle, 0, name, &nameSize, &reserved, nullptr, nullptr,
+                                nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegQueryValueExW(opened.handle, wide(missing), &reserved, nullptr, nullptr,
+                                   nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegQueryInfoKeyW(opened.handle, name, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegDeleteKeyW(opened.handle, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(os::RegQueryInfoKeyW(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_HANDLE);
+}
+
+// A handle whose key was deleted gives 1018 to every wide function but closing.
+TEST_F(RegistryWide, ADeletedKeysHandleGivesKeyDeleted) {
+    OpenedKey created;
+    createWideKey(u"doomed", &created);
+    ASSERT_EQ(os::RegDeleteKeyW(opened.handle, wide(u"doomed")), ERROR_SUCCESS);
+    const DWORD one = 1;
+    EXPECT_EQ(os::RegSetValueExW(created.handle, wide(u"v"), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegQueryValueExW(created.handle, wide(u"v"), nullptr, nullptr, nullptr,
+                                   nullptr),
+              ERROR_KEY_DELETED);
+    WCHAR name[8];
+    DWORD nameSize = 8;
+    EXPECT_EQ(os::RegEnumKeyExW(created.handle, 0, name, &nameSize, nullptr, nullptr, nullptr,
+                                nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(os::RegQueryInfoKeyW(created.handle, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_KEY_DELETED);
+    OpenedKey below;
+    EXPECT_EQ(os::RegCreateKeyExW(created.handle, wide(u"below"), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &below.handle, nullptr),
+              ERROR_KEY_DELETED);
+}
+
 }  // namespace

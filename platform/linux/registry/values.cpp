@@ -23,10 +23,10 @@ std::vector<BYTE> dataOf(const Value& value, Form form) {
 
 LONG queryValue(HKEY key, const Name& name, Form form, LPDWORD type, LPBYTE data,
                 LPDWORD size) {
-    // Wine reports REG_NONE, and a size of 0 to a query for the size alone, until the value
-    // is found.
+    // Wine reports a size of 0 to a query for the size alone until the value is found, and
+    // through the ANSI function the type REG_NONE; the wide one leaves the type as it was.
     const DWORD capacity = size ? *size : 0;
-    if (type) *type = REG_NONE;
+    if (type && form == Form::ansi) *type = REG_NONE;
     if (size && !data) *size = 0;
     if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
     std::vector<BYTE> found;
