@@ -1,7 +1,5 @@
 #include "bridge_library.h"
 
-#include "loaded_module.h"
-
 namespace {
 
 #ifdef _WIN32
@@ -25,18 +23,7 @@ Loaded loadLibrary() {
     }
     BridgeLibrary& l = loaded.library;
     std::string missing;
-    bool all = true;
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegSetValue", &l.RegSetValue, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegGetValue", &l.RegGetValue, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_changeDir", &l.changeDir, &missing);
-    all &=
-        resolve(module, "Java_qeRaGeneralClassw32221_getPermissions", &l.getPermissions, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_GetEnv", &l.GetEnv, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_PutEnv", &l.PutEnv, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_getWindowsDirectory",
-                   &l.getWindowsDirectory, &missing);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_SendIniChangeMessage",
-                   &l.SendIniChangeMessage, &missing);
+    bool all = resolveNativeMethods(module, &l, &missing);
     all &= resolve(module, "duzFaultReset", &l.faultReset, &missing);
     all &= resolve(module, "duzFaultFail", &l.faultFail, &missing);
     all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, &missing);
@@ -51,6 +38,22 @@ Loaded loadLibrary() {
 }
 
 }  // namespace
+
+bool resolveNativeMethods(LoadedModule module, BridgeLibrary* l, std::string* missing) {
+    bool all = true;
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegSetValue", &l->RegSetValue, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegGetValue", &l->RegGetValue, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_changeDir", &l->changeDir, missing);
+    all &=
+        resolve(module, "Java_qeRaGeneralClassw32221_getPermissions", &l->getPermissions, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_GetEnv", &l->GetEnv, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_PutEnv", &l->PutEnv, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_getWindowsDirectory",
+                   &l->getWindowsDirectory, missing);
+    all &= resolve(module, "Java_qeRaGeneralClassw32221_SendIniChangeMessage",
+                   &l->SendIniChangeMessage, missing);
+    return all;
+}
 
 const BridgeLibrary* bridgeLibrary(std::string* error) {
     static const Loaded loaded = loadLibrary();

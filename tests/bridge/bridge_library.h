@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fault_registry.h"
+#include "loaded_module.h"
 #include "native_methods.h"
 #include "os.h"
 
@@ -30,6 +31,10 @@ struct BridgeLibrary {
     decltype(&duzFaultWriteValue) faultWriteValue;
     decltype(&duzFaultReadValue) faultReadValue;
 };
+
+// Sets the eight native methods to those the module exports; false, with each missing name
+// added to *missing, when one is not there.
+bool resolveNativeMethods(LoadedModule module, BridgeLibrary* library, std::string* missing);
 
 // Loaded on the first call and kept until the program ends; null when the library or one of
 // its functions cannot be found, with the reason in *error.

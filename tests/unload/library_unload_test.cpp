@@ -32,12 +32,8 @@ int cycleCount() {
 }
 
 #ifdef _WIN32
-using Module = HMODULE;
+using Module = LoadedModule;
 std::string fileOf(const std::string& name) { return name + ".dll"; }
-Module load(const std::string& file) { return LoadLibraryA(file.c_str()); }
-void* find(Module module, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(module, name));
-}
 bool unload(Module module) { return FreeLibrary(module) != 0; }
 bool stillLoaded(const std::string& file) { return GetModuleHandleA(file.c_str()) != nullptr; }
 // The index that the next TlsAlloc hands out.
@@ -47,10 +43,8 @@ long nextFreeSlot() {
     return static_cast<long>(index);
 }
 #else
-using Module = void*;
+using Module = LoadedModule;
 std::string fileOf(const std::string& name) { return "./lib" + name + ".so"; }
-Module load(const std::string& file) { return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); }
-void* find(Module module, const char* name) { return dlsym(module, name); }
 bool unload(Module module) { return dlclose(module) == 0; }
 bool stillLoaded(const std::string& file) {
     Module module = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -65,28 +59,6 @@ long nextFreeSlot() {
     return static_cast<long>(key);
 }
 #endif
-
-template <typename Function>
-bool resolve(Module module, const char* name, Function* function) {
-    *function = reinterpret_cast<Function>(find(module, name));
-    return *function != nullptr;
-}
-
-// The native methods of the loaded library; false when one is missing.
-bool resolveMethods(Module module, BridgeLibrary* lib) {
-    bool all = true;
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegSetValue", &lib->RegSetValue);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_RegGetValue", &lib->RegGetValue);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_changeDir", &lib->changeDir);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_getPermissions", &lib->getPermissions);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_GetEnv", &lib->GetEnv);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_PutEnv", &lib->PutEnv);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_getWindowsDirectory",
-                   &lib->getWindowsDirectory);
-    all &= resolve(module, "Java_qeRaGeneralClassw32221_SendIniChangeMessage",
-                   &lib->SendIniChangeMessage);
-    return all;
-}
 
 // Calls every native method once with arguments it accepts; the first problem, or "".
 std::string callEachMethod(const BridgeLibrary& lib, const std::vector<NativeMethodCall>& methods) {
@@ -152,14 +124,15 @@ TEST(LibraryUnload, LoadAndUnloadLeaveTheNextFreeThreadSlot) {
         int cycles = 0;
         const int wanted = cycleCount();
         while (cycles < wanted) {
-            Module module = load(file);
+            Module module = loadModule(file.c_str());
             if (!module) {
                 problem = "cannot load " + file;
                 break;
             }
             BridgeLibrary lib{};
-            if (c.calls != Calls::None && !resolveMethods(module, &lib)) {
-                problem = file + " does not export every native method";
+            std::string missing;
+            if (c.calls != Calls::None && !resolveNativeMethods(module, &lib, &missing)) {
+                problem = file + " does not export" + missing;
             } else if (c.calls == Calls::OnEndedThread) {
                 std::thread caller([&] { problem = callEachMethod(lib, methods); });
                 caller.join();
@@ -195,10 +168,11 @@ TEST(LibraryUnload, TheRegistryOutlivesTheLibrary) {
     for (const bool writes : {true, false}) {
         SCOPED_TRACE(writes ? "the load that writes" : "the load that reads");
         ASSERT_FALSE(stillLoaded(file));
-        Module module = load(file);
+        Module module = loadModule(file.c_str());
         ASSERT_NE(module, nullptr);
         BridgeLibrary lib{};
-        ASSERT_TRUE(resolveMethods(module, &lib));
+        std::string missing;
+        ASSERT_TRUE(resolveNativeMethods(module, &lib, &missing)) << file << " lacks" << missing;
         // On a thread that ends before the unload, as a JVM's threads end, so that no
         // thread-local object of a living thread holds either library.
         std::thread caller([&] {
