@@ -16,6 +16,8 @@
 
 namespace {
 
+using BadInput = RegistryTest;
+
 const BYTE data[] = "abc";
 const char* const root = TestKey::rootName;
 
@@ -42,7 +44,7 @@ void expectAll(const Statuses& statuses, RegStatus expected) {
     for (const auto& [routine, status] : statuses) EXPECT_EQ(status, expected) << routine;
 }
 
-TEST_F(RegistryTest, APathNoKeyCanHaveGives29FromEveryRoutine) {
+TEST_F(BadInput, APathNoKeyCanHaveGives29FromEveryRoutine) {
     const std::string paths[] = {
         std::string(100000, '\\'),
         "\\" + key.path(),  // a leading backslash: 161 from the registry
@@ -57,7 +59,7 @@ TEST_F(RegistryTest, APathNoKeyCanHaveGives29FromEveryRoutine) {
               REG_STATUS_OK);
 }
 
-TEST_F(RegistryTest, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
+TEST_F(BadInput, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
     const std::string paths[] = {
         key.below("trailing\\\\"),
         key.below("doubled\\\\inside"),
@@ -78,7 +80,7 @@ TEST_F(RegistryTest, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
     }
 }
 
-TEST_F(RegistryTest, AValueNameTooLongForTheRegistryIsRefused) {
+TEST_F(BadInput, AValueNameTooLongForTheRegistryIsRefused) {
     ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
     const char* p = key.path().c_str();
     // A write refuses a name of more than 16383 characters with 87, mapped to 29. A query
@@ -113,7 +115,7 @@ TEST_F(RegistryTest, AValueNameTooLongForTheRegistryIsRefused) {
     EXPECT_EQ(regSetExpandString(root, p, "v", "still usable", nullptr), REG_STATUS_OK);
 }
 
-TEST_F(RegistryTest, ValueNamesWithAnyBytesAreValueNamesLikeAnyOther) {
+TEST_F(BadInput, ValueNamesWithAnyBytesAreValueNamesLikeAnyOther) {
     for (const char* name : {"caf\xe9 \x80\xff", "back\\slash", " ", "%x%"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(regSetExpandString(root, key.path().c_str(), name, "x", nullptr), REG_STATUS_OK);
@@ -124,7 +126,7 @@ TEST_F(RegistryTest, ValueNamesWithAnyBytesAreValueNamesLikeAnyOther) {
     }
 }
 
-TEST_F(RegistryTest, AMachineNameNoComputerCanHaveGives30) {
+TEST_F(BadInput, AMachineNameNoComputerCanHaveGives30) {
     // Kept below 32768 bytes: Wine 8 crashes inside RegConnectRegistryA on a machine name too
     // long to convert to UTF-16.
     for (const std::string& machine : {std::string(1000, 'm'), std::string("caf\xe9\x80\xff"),
@@ -137,7 +139,7 @@ TEST_F(RegistryTest, AMachineNameNoComputerCanHaveGives30) {
     }
 }
 
-TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
+TEST_F(BadInput, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
     // From 32768 bytes Wine's RegConnectRegistryA crashes, and from 65536 it connects to the
     // local registry, where a write would land.
     ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
@@ -163,7 +165,7 @@ TEST_F(RegistryTest, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
     }
 }
 
-TEST_F(RegistryTest, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
+TEST_F(BadInput, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     ValueBuffer buffer;
     int32_t exists = SIGNED_OUTPUT_SENTINEL;
     EXPECT_EQ(regKeyExists(root, "", &exists, nullptr), REG_STATUS_OK);

@@ -12,6 +12,8 @@
 
 namespace {
 
+using KeyCreationDescriptor = RegistryTest;
+
 struct CreatingRoutine {
     const char* name;
     std::function<RegStatus(const char* path, const char* machine)> run;
@@ -94,7 +96,7 @@ TEST_P(KeyCreation, AnExistingKeyIsOpenedWithItsClassTextUnchanged) {
     }
 }
 
-TEST_F(RegistryTest, AFailedDescriptorDoesNotStopTheCreation) {
+TEST_F(KeyCreationDescriptor, AFailedDescriptorDoesNotStopTheCreation) {
     duzFaultFail(DUZ_InitializeSecurityDescriptor, 1, ERROR_INVALID_PARAMETER, 0);
     EXPECT_EQ(regCreateKey(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
     EXPECT_TRUE(keyExists(TestKey::root(), key.path()));

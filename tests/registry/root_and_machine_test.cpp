@@ -14,10 +14,12 @@
 
 namespace {
 
+using RootAndMachine = RegistryTest;
+
 // An unknown root gives 60 and a machine out of reach 30 from every routine, with no output
 // written and nothing in the registry changed; an unknown root is looked at first, so it gives
 // 60 with a machine out of reach too, and without a single call to the registry.
-TEST_F(RegistryTest, AnUnknownRootGives60AndAnUnreachableMachine30FromEveryRoutine) {
+TEST_F(RootAndMachine, AnUnknownRootGives60AndAnUnreachableMachine30FromEveryRoutine) {
     const struct {
         const char* label;
         const char* root;
@@ -60,7 +62,7 @@ TEST_F(RegistryTest, AnUnknownRootGives60AndAnUnreachableMachine30FromEveryRouti
 
 // Whatever else is wrong with the call (a negative byte count, a missing source, keys that
 // overlap), an unknown root gives 60, as does an unknown destination root of a tree routine.
-TEST_F(RegistryTest, AnUnknownRootGives60BeforeAnyOtherCheck) {
+TEST_F(RootAndMachine, AnUnknownRootGives60BeforeAnyOtherCheck) {
     const char* bad = "HKEY_CURRENT_CONFIG";
     const char* good = TestKey::rootName;
     const std::string source = key.below("source");

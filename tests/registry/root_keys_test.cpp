@@ -14,6 +14,8 @@
 
 namespace {
 
+using RootKeys = RegistryTest;
+
 struct RootCase {
     const char* name;
     HKEY handle;
@@ -26,7 +28,7 @@ const RootCase rootsInAnyCase[] = {
     {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},   {"Hkey_Classes_Root", HKEY_CLASSES_ROOT},
 };
 
-TEST_F(RegistryTest, RootNamesInAnyLetterCaseGiveTheirPredefinedKey) {
+TEST_F(RootKeys, RootNamesInAnyLetterCaseGiveTheirPredefinedKey) {
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
         HKEY root = outputSentinel<HKEY>();
@@ -64,7 +66,7 @@ TEST(AsciiCaseComparison, OnlyAsciiLettersFoldInEveryPlace) {
     }
 }
 
-TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
+TEST_F(RootKeys, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
     const std::string names[] = {
         "HKLM",
         "HKEY_LOCAL_MACHINE ",
@@ -94,7 +96,7 @@ TEST_F(RegistryTest, EveryOtherRootNameIsInvalidAndNothingIsTouched) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
 }
 
-TEST_F(RegistryTest, ThisMachinesNameConnectsForEveryRoot) {
+TEST_F(RootKeys, ThisMachinesNameConnectsForEveryRoot) {
     const std::string machine = localMachineName();
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
@@ -110,7 +112,7 @@ TEST_F(RegistryTest, ThisMachinesNameConnectsForEveryRoot) {
     }
 }
 
-TEST_F(RegistryTest, AnEmptyMachineNameIsHandedToTheConnectionUnchanged) {
+TEST_F(RootKeys, AnEmptyMachineNameIsHandedToTheConnectionUnchanged) {
     HKEY root = outputSentinel<HKEY>();
     ASSERT_EQ(regResolveRoot("HKEY_CURRENT_USER", &root, ""), REG_STATUS_OK);
     const auto connects = duzFaultCallsOf(DUZ_RegConnectRegistryA);
@@ -120,7 +122,7 @@ TEST_F(RegistryTest, AnEmptyMachineNameIsHandedToTheConnectionUnchanged) {
     os::RegCloseKey(root);
 }
 
-TEST_F(RegistryTest, AMachineThatCannotBeReachedGives30WithNothingHeld) {
+TEST_F(RootKeys, AMachineThatCannotBeReachedGives30WithNothingHeld) {
     for (const RootCase& c : rootsInAnyCase) {
         SCOPED_TRACE(c.name);
         HKEY root = outputSentinel<HKEY>();
@@ -129,7 +131,7 @@ TEST_F(RegistryTest, AMachineThatCannotBeReachedGives30WithNothingHeld) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCloseKey), 0);
 }
 
-TEST_F(RegistryTest, EveryRefusedConnectionGives30WhateverItsReason) {
+TEST_F(RootKeys, EveryRefusedConnectionGives30WhateverItsReason) {
     const std::string machine = localMachineName();
     for (const LONG code : {2, 5, 53, 87, 1314, 1722}) {
         SCOPED_TRACE("connection refused with " + std::to_string(code));
@@ -151,7 +153,7 @@ HKEY openTestKey(const TestKey& testKey) {
     return handle;
 }
 
-TEST_F(RegistryTest, TheClosingRuleClosesTheKeyThenTheConnectedRoot) {
+TEST_F(RootKeys, TheClosingRuleClosesTheKeyThenTheConnectedRoot) {
     const std::string machine = localMachineName();
     HKEY opened = openTestKey(key);
     HKEY root = nullptr;
@@ -165,7 +167,7 @@ TEST_F(RegistryTest, TheClosingRuleClosesTheKeyThenTheConnectedRoot) {
     EXPECT_EQ(closes[1].key, root);
 }
 
-TEST_F(RegistryTest, TheClosingRuleNeverClosesAPredefinedRoot) {
+TEST_F(RootKeys, TheClosingRuleNeverClosesAPredefinedRoot) {
     HKEY opened = openTestKey(key);
     duzFaultReset();
     EXPECT_EQ(regCloseAndMap(opened, ERROR_FILE_NOT_FOUND, nullptr, HKEY_CURRENT_USER),
@@ -175,14 +177,14 @@ TEST_F(RegistryTest, TheClosingRuleNeverClosesAPredefinedRoot) {
     EXPECT_EQ(closes[0].key, opened);
 }
 
-TEST_F(RegistryTest, TheClosingRuleClosesOnlyWhatIsSet) {
+TEST_F(RootKeys, TheClosingRuleClosesOnlyWhatIsSet) {
     EXPECT_EQ(regCloseAndMap(nullptr, ERROR_SUCCESS, nullptr, HKEY_CURRENT_USER), REG_STATUS_OK);
     EXPECT_EQ(regCloseAndMap(nullptr, ERROR_ACCESS_DENIED, unreachableMachine, nullptr),
               REG_STATUS_PERMISSION_DENIED);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCloseKey), 0);
 }
 
-TEST_F(RegistryTest, TheSecurityAttributesHoldAnInheritableDescriptorOfRevisionOne) {
+TEST_F(RootKeys, TheSecurityAttributesHoldAnInheritableDescriptorOfRevisionOne) {
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES attributes;
     attributes.nLength = OUTPUT_SENTINEL;
@@ -197,7 +199,7 @@ TEST_F(RegistryTest, TheSecurityAttributesHoldAnInheritableDescriptorOfRevisionO
     EXPECT_EQ(initialisations[0].number, static_cast<DWORD>(SECURITY_DESCRIPTOR_REVISION));
 }
 
-TEST_F(RegistryTest, AFailedDescriptorIsReportedAndTheRecordStillFilled) {
+TEST_F(RootKeys, AFailedDescriptorIsReportedAndTheRecordStillFilled) {
     duzFaultFail(DUZ_InitializeSecurityDescriptor, 1, ERROR_INVALID_PARAMETER, 0);
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES attributes{};
