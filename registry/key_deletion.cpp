@@ -17,14 +17,13 @@ RegStatus regDeleteEmptyKey(const char* rootName, const char* subKey, const char
         regResolveAndOpen(rootName, subKey, KEY_ALL_ACCESS, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     // Only whether a first entry exists matters, never its name.
-    char subKeyName[1024];
-    const LONG subKeys = os::RegEnumKeyA(key, 0, subKeyName, sizeof subKeyName);
+    char name[REG_NAME_CAPACITY + 1];
+    const LONG subKeys = os::RegEnumKeyA(key, 0, name, REG_NAME_CAPACITY);
     if (subKeys != ERROR_NO_MORE_ITEMS)
         return regCloseAndMapBy(key, subKeys, machine, root, mapEntryFound);
-    char valueName[1024];
-    DWORD valueNameLength = sizeof valueName;
-    const LONG values = os::RegEnumValueA(key, 0, valueName, &valueNameLength, nullptr, nullptr,
-                                          nullptr, nullptr);
+    DWORD nameLength = REG_NAME_CAPACITY;
+    const LONG values =
+        os::RegEnumValueA(key, 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr);
     if (values != ERROR_NO_MORE_ITEMS)
         return regCloseAndMapBy(key, values, machine, root, mapEntryFound);
     os::RegCloseKey(key);

@@ -6,11 +6,8 @@
 
 namespace {
 
-// What the enumeration call is offered; the name buffer has one byte more, always zero, so
-// a name read from it is terminated whatever the call left there.
-constexpr DWORD NAME_CAPACITY = 1024;
 // Every subkey name is handed out in a block of this size, zero-filled behind the name.
-constexpr size_t SUBKEY_NAME_SIZE = 1025;
+constexpr size_t SUBKEY_NAME_SIZE = REG_NAME_CAPACITY + 1;
 
 // One enumeration step: the name at index into buffer, its length without the terminator
 // into *length. Returns the Windows result.
@@ -19,13 +16,13 @@ typedef LONG (*EnumerateName)(HKEY key, DWORD index, char* buffer, DWORD* length
 typedef char* (*CopyName)(const char* name, DWORD length);
 
 LONG enumerateSubKey(HKEY key, DWORD index, char* buffer, DWORD* length) {
-    const LONG result = os::RegEnumKeyA(key, index, buffer, NAME_CAPACITY);
+    const LONG result = os::RegEnumKeyA(key, index, buffer, REG_NAME_CAPACITY);
     *length = static_cast<DWORD>(std::strlen(buffer));
     return result;
 }
 
 LONG enumerateValue(HKEY key, DWORD index, char* buffer, DWORD* length) {
-    *length = NAME_CAPACITY;
+    *length = REG_NAME_CAPACITY;
     return os::RegEnumValueA(key, index, buffer, length, nullptr, nullptr, nullptr, nullptr);
 }
 
@@ -59,7 +56,7 @@ RegStatus listNames(const char* rootName, const char* subKey, char*** names, int
     const LONG opened = os::RegOpenKeyExA(root, subKey, 0, KEY_READ, &key);
     if (opened != ERROR_SUCCESS) return regCloseAndMap(nullptr, opened, machine, root);
 
-    char buffer[NAME_CAPACITY + 1] = {};
+    char buffer[REG_NAME_CAPACITY + 1] = {};
     DWORD length = 0;
     int32_t found = 0;
     LONG result = ERROR_SUCCESS;

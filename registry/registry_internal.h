@@ -89,6 +89,10 @@ void regClose(HKEY key, const char* machine, HKEY root);
 RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,
                            RegStatus (*mapping)(LONG));
 
+// The longest subkey or value name a routine reads: RegEnumKeyA and RegEnumValueA are offered
+// this many bytes, into a buffer one byte longer so that what they leave there is terminated.
+constexpr DWORD REG_NAME_CAPACITY = 1024;
+
 // The ValueKind that data of a registry type reads as. Only the string kind gets a zero byte
 // behind its data when it is read.
 ValueKind regKindOfType(DWORD type);
@@ -135,8 +139,8 @@ LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWOR
 // holds), so deep trees need neither recursion nor long paths (Wine's ANSI functions refuse
 // paths beyond 260 characters).
 constexpr size_t TREE_DEPTH_LIMIT = 512;
-// The longest subkey name that the walk reads (RegEnumKeyA is offered this many bytes).
-constexpr DWORD TREE_NAME_CAPACITY = 1024;
+// The longest subkey name that the walk reads, as every routine reads names.
+constexpr DWORD TREE_NAME_CAPACITY = REG_NAME_CAPACITY;
 
 struct TreeLevel {
     HKEY key;
