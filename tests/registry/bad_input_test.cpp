@@ -177,7 +177,9 @@ TEST_F(BadInput, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     // user's root does not hold: the query's 2, with the buffer cleared.
     EXPECT_EQ(regGetValue(root, "", "", buffer.data(), nullptr), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(buffer.zeroFrom(0));
-    // The root itself has subkeys and cannot be deleted.
+    // The root itself has subkeys (the test's key at least: the stand-in's roots start empty)
+    // and cannot be deleted.
+    createKey(key.path());
     EXPECT_EQ(regDeleteEmptyKey(root, "", nullptr), REG_STATUS_INDETERMINATE);
     EXPECT_EQ(regDeleteKey(root, "", nullptr), REG_STATUS_PERMISSION_DENIED);
     EXPECT_TRUE(buffer.guardIntact());
