@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "linux/codepage/active_code_page.h"
 #include "linux/codepage/code_pages.h"
 
 namespace duz::codepage {
@@ -57,6 +58,11 @@ const CodePageTable* codePageTable(UINT codePage) {
         tables[index] = table;
     });
     return tables[index];
+}
+
+const CodePageTable* activeCodePageTable() {
+    static const CodePageTable* const table = codePageTable(activeCodePage());
+    return table;
 }
 
 }  // namespace duz::codepage

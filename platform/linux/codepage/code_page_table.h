@@ -27,4 +27,8 @@ inline bool usesDefault(const CodePageTable& table, char16_t unit) {
 // stand-ins do not know.
 const CodePageTable* codePageTable(UINT codePage);
 
+// The table of the process's ANSI code page (activeCodePage()), looked up at first use and
+// kept, since the code page is chosen once per process; null when it is UTF-8.
+const CodePageTable* activeCodePageTable();
+
 }  // namespace duz::codepage

@@ -18,9 +18,12 @@ struct Resolved {
 };
 
 // CP_ACP is the process's ANSI code page; CP_UTF8 is computed, the others convert through
-// their tables.
+// their tables (the active one's kept, not looked up on every call).
 inline Resolved resolve(UINT codePage) {
-    if (codePage == CP_ACP) codePage = activeCodePage();
+    if (codePage == CP_ACP || codePage == activeCodePage()) {
+        if (const CodePageTable* table = activeCodePageTable()) return {Charset::table, table};
+        return {Charset::utf8, nullptr};
+    }
     if (codePage == CP_UTF8) return {Charset::utf8, nullptr};
     if (const CodePageTable* table = codePageTable(codePage)) return {Charset::table, table};
     return {Charset::unknown, nullptr};
