@@ -131,7 +131,7 @@ TEST_F(RegFileRoundTrip, ASaveLoadsBackToTheSameRegistryAndSavesToTheSameBytes) 
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE("name " + std::to_string(i));
         OpenedKey created;
-        ASSERT_EQ(createKey(opened.handle, names[i], &created), ERROR_SUCCESS);
+        ASSERT_EQ(createAndOpenKey(opened.handle, names[i], &created), ERROR_SUCCESS);
         // The name names a value of the key, and one of the test's key.
         const Typed& value = values[i % values.size()];
         for (HKEY holder : {created.handle, opened.handle})

@@ -21,7 +21,7 @@ class OpenedKeyTest : public RegistryTest {
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        ASSERT_EQ(createKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
+        ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
     }
     void TearDown() override {
         opened.close();

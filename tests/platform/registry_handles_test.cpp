@@ -81,7 +81,7 @@ TEST_F(RegistryHandles, AHandleAllowsWhatItsAccessRightsAllow) {
               ERROR_SUCCESS);
     EXPECT_EQ(os::RegEnumKeyA(reader.handle, 0, name, sizeof name), ERROR_SUCCESS);
     OpenedKey child;
-    EXPECT_EQ(createKey(reader.handle, "made through a reader", &child), ERROR_SUCCESS);
+    EXPECT_EQ(createAndOpenKey(reader.handle, "made through a reader", &child), ERROR_SUCCESS);
 
     OpenedKey writer;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &writer, KEY_SET_VALUE), ERROR_SUCCESS);

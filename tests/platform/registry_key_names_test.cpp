@@ -114,7 +114,7 @@ TEST_F(RegistryKeyNames, HandlesWithoutANameAreRefused) {
               status(STATUS_INVALID_PARAMETER));
 
     OpenedKey doomed;
-    ASSERT_EQ(createKey(TestKey::root(), key.below("doomed"), &doomed), ERROR_SUCCESS);
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below("doomed"), &doomed), ERROR_SUCCESS);
     ASSERT_EQ(os::RegDeleteKeyA(TestKey::root(), key.below("doomed").c_str()), ERROR_SUCCESS);
     EXPECT_EQ(os::NtQueryKey(doomed.handle, KeyNameInformation, buffer.data(), size, &needed),
               status(STATUS_KEY_DELETED));

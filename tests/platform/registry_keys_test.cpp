@@ -18,7 +18,8 @@ using RegistryKeys = RegistryTest;
 TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
     OpenedKey created;
     DWORD disposition = OUTPUT_SENTINEL;
-    ASSERT_EQ(createKey(TestKey::root(), key.below("a\\b\\c"), &created, "First", &disposition),
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below("a\\b\\c"), &created, "First",
+                               &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     for (const char* path : {"a", "a\\b", "a\\b\\c"}) {
@@ -28,7 +29,8 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
 
     OpenedKey again;
     disposition = OUTPUT_SENTINEL;
-    ASSERT_EQ(createKey(TestKey::root(), key.below("A\\B\\C"), &again, "Second", &disposition),
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below("A\\B\\C"), &again, "Second",
+                               &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
 #ifdef _WIN32
@@ -46,7 +48,8 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
     EXPECT_EQ(openKey(TestKey::root(), key.below("mIXEDcASE"), &opened), ERROR_SUCCESS);
     OpenedKey created;
     DWORD disposition = OUTPUT_SENTINEL;
-    EXPECT_EQ(createKey(TestKey::root(), key.below("MIXEDCASE"), &created, nullptr, &disposition),
+    EXPECT_EQ(createAndOpenKey(TestKey::root(), key.below("MIXEDCASE"), &created, nullptr,
+                               &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     EXPECT_EQ(subkeyNames(TestKey::root(), key.path()), std::vector<std::string>{"MixedCase"});
@@ -71,7 +74,7 @@ TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
         EXPECT_EQ(size, 4u);
     }
     OpenedKey created;
-    EXPECT_EQ(createKey(base.handle, "x\\\\y\\", &created), ERROR_SUCCESS);
+    EXPECT_EQ(createAndOpenKey(base.handle, "x\\\\y\\", &created), ERROR_SUCCESS);
     EXPECT_TRUE(keyExists(TestKey::root(), key.below("x\\y")));
 }
 
@@ -86,7 +89,7 @@ TEST_F(RegistryKeys, AnEmptyPathBelowAPredefinedHandleGivesThatHandleBack) {
 // any key is looked at, and the handle output is not written.
 TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
     OpenedKey base;
-    ASSERT_EQ(createKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
     const std::string name256(256, 'n');
     ASSERT_EQ(createRawKey(base.handle, name256), ERROR_SUCCESS);
     std::string path260;
@@ -155,7 +158,7 @@ TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
 
 TEST_F(RegistryKeys, AnEmptyPathDeletesTheKeyItselfButNeverARoot) {
     OpenedKey doomed;
-    ASSERT_EQ(createKey(TestKey::root(), key.below("self"), &doomed), ERROR_SUCCESS);
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below("self"), &doomed), ERROR_SUCCESS);
     EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_SUCCESS);
     EXPECT_FALSE(keyExists(TestKey::root(), key.below("self")));
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CLASSES_ROOT}) {
@@ -166,7 +169,7 @@ TEST_F(RegistryKeys, AnEmptyPathDeletesTheKeyItselfButNeverARoot) {
 
 TEST_F(RegistryKeys, AHandleToADeletedKeyGivesKeyDeletedForEverythingButClosing) {
     OpenedKey doomed;
-    ASSERT_EQ(createKey(TestKey::root(), key.below("doomed"), &doomed), ERROR_SUCCESS);
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below("doomed"), &doomed), ERROR_SUCCESS);
     ASSERT_EQ(os::RegSetValueExA(doomed.handle, "v", 0, REG_DWORD,
                                  reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
               ERROR_SUCCESS);
@@ -187,7 +190,7 @@ TEST_F(RegistryKeys, AHandleToADeletedKeyGivesKeyDeletedForEverythingButClosing)
                                 nullptr),
               ERROR_KEY_DELETED);
     EXPECT_EQ(openKey(doomed.handle, "", &opened), ERROR_KEY_DELETED);
-    EXPECT_EQ(createKey(doomed.handle, "sub", &created), ERROR_KEY_DELETED);
+    EXPECT_EQ(createAndOpenKey(doomed.handle, "sub", &created), ERROR_KEY_DELETED);
     EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, ""), ERROR_KEY_DELETED);
     // The key made anew under the same name is another key, without the old value.
     EXPECT_EQ(readRawValue(TestKey::root(), key.below("doomed"), "v").result,
@@ -202,7 +205,7 @@ TEST_F(RegistryKeys, KeysGoDeeperThan512LevelsOneLevelACallOrMany) {
     constexpr size_t LEVELS = 600;
     std::vector<HKEY> chain;  // one handle per level below the test's key, each held open
     OpenedKey base;
-    ASSERT_EQ(createKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
     HKEY at = base.handle;
     for (size_t level = 1; level <= LEVELS; ++level) {
         HKEY next = nullptr;
@@ -215,7 +218,7 @@ TEST_F(RegistryKeys, KeysGoDeeperThan512LevelsOneLevelACallOrMany) {
     std::string many = "m";
     for (int level = 1; level < 100; ++level) many += "\\m";
     OpenedKey manyDeep;
-    EXPECT_EQ(createKey(at, many, &manyDeep), ERROR_SUCCESS);
+    EXPECT_EQ(createAndOpenKey(at, many, &manyDeep), ERROR_SUCCESS);
     EXPECT_TRUE(keyExists(chain[LEVELS - 2], "d\\" + many));
     manyDeep.close();
     // Taken down from the bottom, each key by its own handle.

@@ -95,7 +95,7 @@ TEST_F(RegistryNames, KeyNamesFoldLettersBeyondAscii) {
         SCOPED_TRACE(shown(first) + " and " + shown(second));
         ++checked;
         OpenedKey created, other;
-        ASSERT_EQ(createKey(TestKey::root(), key.below(first), &created), ERROR_SUCCESS);
+        ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below(first), &created), ERROR_SUCCESS);
         EXPECT_EQ(openKey(TestKey::root(), key.below(second), &other),
                   spelling.same ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         // Only the first spelling is kept, as it was created.
@@ -150,7 +150,7 @@ TEST_F(RegistryNames, EnumerationFollowsFoldedUnits) {
     // Created in reverse, so the order comes from the names alone.
     for (auto it = expected.rbegin(); it != expected.rend(); ++it) {
         OpenedKey created;
-        ASSERT_EQ(createKey(TestKey::root(), key.below(*it), &created), ERROR_SUCCESS);
+        ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below(*it), &created), ERROR_SUCCESS);
         ASSERT_EQ(os::RegSetValueExA(opened.handle, it->c_str(), 0, REG_SZ,
                                      reinterpret_cast<const BYTE*>(""), 1),
                   ERROR_SUCCESS);

@@ -10,8 +10,8 @@ LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM acces
     return os::RegOpenKeyExA(root, path.c_str(), 0, access, &opened->handle);
 }
 
-LONG createKey(HKEY root, const std::string& path, OpenedKey* opened, const char* keyClass,
-               DWORD* disposition) {
+LONG createAndOpenKey(HKEY root, const std::string& path, OpenedKey* opened,
+                      const char* keyClass, DWORD* disposition) {
     std::string classText = keyClass ? keyClass : "";
     return os::RegCreateKeyExA(root, path.c_str(), 0, keyClass ? classText.data() : nullptr, 0,
                                KEY_ALL_ACCESS, nullptr, &opened->handle, disposition);

@@ -24,10 +24,11 @@ struct OpenedKey {
     }
 };
 
-// Opens or creates a key, by default with every access right; the result of the call.
+// Opens a key, by default with every access right, or creates it (and every missing key on
+// its path) and opens it with every access right; the result of the call.
 LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM access = KEY_ALL_ACCESS);
-LONG createKey(HKEY root, const std::string& path, OpenedKey* opened, const char* keyClass = nullptr,
-               DWORD* disposition = nullptr);
+LONG createAndOpenKey(HKEY root, const std::string& path, OpenedKey* opened,
+                      const char* keyClass = nullptr, DWORD* disposition = nullptr);
 
 struct RawValue {
     LONG result = ERROR_FILE_NOT_FOUND;  // of opening the key or querying the value
