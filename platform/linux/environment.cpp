@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/registry/split_lock.h"
+#include "linux/locking/split_lock.h"
 #include "target.h"
 
 extern char** environ;

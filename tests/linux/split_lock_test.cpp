@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "linux/registry/split_lock.h"
+#include "linux/locking/split_lock.h"
 
 using duz::stand_in::SplitLock;
 using duz::stand_in::THREAD_SLOT_COUNT;

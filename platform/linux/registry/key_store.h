@@ -15,7 +15,7 @@
 
 #include "name_fold.h"
 #include "node_pool.h"
-#include "split_lock.h"
+#include "linux/locking/split_lock.h"
 #include "target.h"
 
 namespace duz::stand_in {

@@ -1,6 +1,6 @@
-// Threads that run at the same time get different slots of the registry's split lock and
-// handle table, so that they share no cache line there: a thread takes the slot that the
-// fewest running threads hold when it first asks, and gives it back when it ends.
+// Threads that run at the same time get different slots of the split lock (split_lock.h) and
+// of the registry's handle table, so that they share no cache line there: a thread takes the
+// slot that the fewest running threads hold when it first asks, and gives it back when it ends.
 #pragma once
 
 #include <cstddef>
