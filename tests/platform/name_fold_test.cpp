@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/codepage/unicode_tables.h"
 #include "linux/registry/name_fold.h"
 
 namespace {
@@ -37,6 +38,33 @@ TEST(NameFold, ComparisonIsAnOrder) {
                 }
             }
         }
+}
+
+// The order of the names folded unit by unit, which the comparison's runs of ASCII taken four
+// units at a time must keep.
+int foldedOrder(const std::u16string& a, const std::u16string& b) {
+    std::u16string x = a, y = b;
+    for (char16_t& unit : x) unit = duz::codepage::LOWER_CASE[unit];
+    for (char16_t& unit : y) unit = duz::codepage::LOWER_CASE[unit];
+    return x.compare(y);
+}
+
+TEST(NameFold, ComparisonFollowsFoldedUnits) {
+    // Beginnings alike in all but case and longer than four units, so that names also differ,
+    // or not, past a run of ASCII compared four units at a time.
+    const std::u16string beginnings[] = {u"", u"Software-Key", u"sOFTWARE-kEY", u"SOFTWARE-KE@",
+                                         u"SOFTWARE-KE[", u"software-ke\u00e9"};
+    const std::u16string alphabet = u"aAzZ@[`{_~09 \u00e9\u00c9\u0130";
+    std::mt19937 random(7);
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 400; ++i) {
+        std::u16string name = beginnings[random() % 6];
+        const size_t length = random() % 10;
+        for (size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
+        names.push_back(name);
+    }
+    for (const auto& a : names)
+        for (const auto& b : names) ASSERT_EQ(sign(compareNames(a, b)), sign(foldedOrder(a, b)));
 }
 
 TEST(NameFold, NamesFoldAndOrderAsWineDoes) {
