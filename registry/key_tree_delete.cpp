@@ -4,16 +4,6 @@
 
 namespace {
 
-// What NtDeleteKey's status is as a Windows result: the refusals the registry gives (a key
-// that still has subkeys, a right that is missing) are 5, as from RegDeleteKeyA; every other
-// failure keeps its own number, which no mapping names.
-LONG resultOf(NTSTATUS status) {
-    if (status == STATUS_SUCCESS) return ERROR_SUCCESS;
-    if (status == STATUS_ACCESS_DENIED || status == STATUS_CANNOT_DELETE)
-        return ERROR_ACCESS_DENIED;
-    return static_cast<LONG>(status);
-}
-
 // Deletes the current key, which is below the top: a registry link by its own handle (deleting
 // it by name would reach its target), any other key by its name below its parent. The walk
 // goes up to the parent either way.
@@ -25,7 +15,7 @@ LONG deleteCurrent(TreeWalk* walk) {
                               DELETE, &link);
         regWalkUp(walk);
         if (result == ERROR_SUCCESS) {
-            result = resultOf(os::NtDeleteKey(link));
+            result = regLinkDeletionResult(os::NtDeleteKey(link));
             os::RegCloseKey(link);
         }
         return result;
@@ -37,6 +27,13 @@ LONG deleteCurrent(TreeWalk* walk) {
 }
 
 }  // namespace
+
+LONG regLinkDeletionResult(NTSTATUS status) {
+    if (status == STATUS_SUCCESS) return ERROR_SUCCESS;
+    if (status == STATUS_ACCESS_DENIED || status == STATUS_CANNOT_DELETE)
+        return ERROR_ACCESS_DENIED;
+    return static_cast<LONG>(status);
+}
 
 RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine) {
     TreeWalk walk;

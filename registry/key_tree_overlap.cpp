@@ -57,9 +57,17 @@ bool isMissing(LONG windowsResult) {
 // Opens root\path and learns its full name. The Windows result of a failed open goes to
 // *openResult with 0 from the routine, so that the caller can tell a missing key; any other
 // failure is the routine's result.
-RegStatus nameOfPath(HKEY root, const char* path, FullName* name, LONG* openResult) {
+LONG openForName(HKEY root, const char* path, HKEY* key) {
+    return os::RegOpenKeyExA(root, path, 0, KEY_READ, key);
+}
+LONG openForName(HKEY root, const WCHAR* path, HKEY* key) {
+    return os::RegOpenKeyExW(root, path, 0, KEY_READ, key);
+}
+
+template <typename Char>
+RegStatus nameOfPath(HKEY root, const Char* path, FullName* name, LONG* openResult) {
     HKEY key = nullptr;
-    *openResult = os::RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+    *openResult = openForName(root, path, &key);
     if (*openResult != ERROR_SUCCESS) return REG_STATUS_OK;
     const RegStatus status = queryFullName(key, name);
     os::RegCloseKey(key);
@@ -72,10 +80,14 @@ RegStatus nameOfRoot(const char* rootName, FullName* name) {
     return regRootFullName(rootName, &name->block, &name->units);
 }
 
-bool isRootPath(const char* path) { return path == nullptr || *path == '\0'; }
+template <typename Char>
+bool isRootPath(const Char* path) {
+    return path == nullptr || *path == 0;
+}
 
 // The length of the path without its last name (and the backslashes before and after it).
-size_t parentLength(const char* path, size_t length) {
+template <typename Char>
+size_t parentLength(const Char* path, size_t length) {
     while (length > 0 && path[length - 1] == '\\') --length;
     while (length > 0 && path[length - 1] != '\\') --length;
     while (length > 0 && path[length - 1] == '\\') --length;
@@ -84,7 +96,8 @@ size_t parentLength(const char* path, size_t length) {
 
 // The full name of root\path, or, when that key does not exist, of the nearest ancestor on
 // the path that does; *exists tells which. 29 when the path cannot be copied to shorten it.
-RegStatus nameOfNearest(const char* rootName, HKEY root, const char* path, FullName* name,
+template <typename Char>
+RegStatus nameOfNearest(const char* rootName, HKEY root, const Char* path, FullName* name,
                         bool* exists) {
     *exists = true;
     if (isRootPath(path)) return nameOfRoot(rootName, name);
@@ -94,13 +107,13 @@ RegStatus nameOfNearest(const char* rootName, HKEY root, const char* path, FullN
     if (!isMissing(opened)) return regMapStatus(opened);
     *exists = false;
     size_t length = 0;
-    while (path[length] != '\0') ++length;
-    char* ancestor = static_cast<char*>(os::malloc(length + 1));
+    while (path[length] != 0) ++length;
+    auto* ancestor = static_cast<Char*>(os::malloc((length + 1) * sizeof(Char)));
     if (ancestor == nullptr) return REG_STATUS_INDETERMINATE;
     for (size_t i = 0; i <= length; ++i) ancestor[i] = path[i];
     for (;;) {
         length = parentLength(ancestor, length);
-        ancestor[length] = '\0';
+        ancestor[length] = 0;
         if (length == 0) {
             status = nameOfRoot(rootName, name);
             break;
@@ -142,17 +155,22 @@ bool same(const FullName& a, const FullName& b) {
 }
 
 // The source's full name through its own connection, closed again.
+// The source's full name below the root: 0, or with *opened the Windows result of its open.
+template <typename Char>
+RegStatus nameOfSourceBelow(const char* rootName, HKEY root, const Char* path, FullName* name,
+                            LONG* opened) {
+    *opened = ERROR_SUCCESS;
+    if (isRootPath(path)) return nameOfRoot(rootName, name);
+    return nameOfPath(root, path, name, opened);
+}
+
 RegStatus nameOfSource(const char* rootName, const char* path, const char* machine,
                        FullName* name) {
     HKEY root = nullptr;
     const RegStatus resolved = regResolveRoot(rootName, &root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
-    RegStatus status = REG_STATUS_OK;
     LONG opened = ERROR_SUCCESS;
-    if (isRootPath(path))
-        status = nameOfRoot(rootName, name);
-    else
-        status = nameOfPath(root, path, name, &opened);
+    const RegStatus status = nameOfSourceBelow(rootName, root, path, name, &opened);
     const RegStatus closed = regCloseAndMap(nullptr, opened, machine, root);
     return status != REG_STATUS_OK ? status : closed;
 }
@@ -167,7 +185,44 @@ RegStatus nameOfDestination(const char* rootName, const char* path, const char* 
     return status;
 }
 
+// The relation from the two names, as regTreeRelation tells it, and both names released.
+RegStatus relationOf(RegStatus status, FullName* source, FullName* dest, bool exists,
+                     bool remote, KeyRelation* relation) {
+    if (status == NAME_NOT_TOLD) {
+        *relation = KEY_RELATION_APART;
+        status = remote ? REG_STATUS_OK : REG_STATUS_INDETERMINATE;
+    } else if (status == REG_STATUS_OK) {
+        // A destination that does not exist lies inside the source exactly when its nearest
+        // existing ancestor is the source or lies inside it; it can hold no existing key.
+        if (same(*dest, *source))
+            *relation = exists ? KEY_RELATION_SAME : KEY_RELATION_FIRST_INSIDE;
+        else if (startsBelow(*dest, *source))
+            *relation = KEY_RELATION_FIRST_INSIDE;
+        else if (exists && startsBelow(*source, *dest))
+            *relation = KEY_RELATION_SECOND_INSIDE;
+        else
+            *relation = KEY_RELATION_APART;
+    }
+    release(source);
+    release(dest);
+    return status;
+}
+
 }  // namespace
+
+RegStatus regTreeRelationBelow(const char* sourceRootName, HKEY sourceRoot,
+                               const WCHAR* sourcePath, const char* destRootName, HKEY destRoot,
+                               const WCHAR* destPath, bool remote, KeyRelation* relation) {
+    FullName source;
+    LONG opened = ERROR_SUCCESS;
+    RegStatus status = nameOfSourceBelow(sourceRootName, sourceRoot, sourcePath, &source, &opened);
+    if (status == REG_STATUS_OK && opened != ERROR_SUCCESS) status = regMapStatus(opened);
+    FullName dest;
+    bool exists = false;
+    if (status == REG_STATUS_OK)
+        status = nameOfNearest(destRootName, destRoot, destPath, &dest, &exists);
+    return relationOf(status, &source, &dest, exists, remote, relation);
+}
 
 RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                           const char* destPath, const char* machine, KeyRelation* relation) {
@@ -177,22 +232,5 @@ RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const 
     bool exists = false;
     if (status == REG_STATUS_OK)
         status = nameOfDestination(destRoot, destPath, machine, &dest, &exists);
-    if (status == NAME_NOT_TOLD) {
-        *relation = KEY_RELATION_APART;
-        status = machine != nullptr ? REG_STATUS_OK : REG_STATUS_INDETERMINATE;
-    } else if (status == REG_STATUS_OK) {
-        // A destination that does not exist lies inside the source exactly when its nearest
-        // existing ancestor is the source or lies inside it; it can hold no existing key.
-        if (same(dest, source))
-            *relation = exists ? KEY_RELATION_SAME : KEY_RELATION_FIRST_INSIDE;
-        else if (startsBelow(dest, source))
-            *relation = KEY_RELATION_FIRST_INSIDE;
-        else if (exists && startsBelow(source, dest))
-            *relation = KEY_RELATION_SECOND_INSIDE;
-        else
-            *relation = KEY_RELATION_APART;
-    }
-    release(&source);
-    release(&dest);
-    return status;
+    return relationOf(status, &source, &dest, exists, machine != nullptr, relation);
 }

@@ -180,6 +180,10 @@ void regWalkEnd(TreeWalk* walk);
 inline HKEY regWalkKey(const TreeWalk& walk) { return walk.levels[walk.depth - 1].key; }
 inline HKEY regWalkParent(const TreeWalk& walk) { return walk.levels[walk.depth - 2].key; }
 inline const char* regWalkName(const TreeWalk& walk) { return walk.levels[walk.depth - 1].name; }
+// What NtDeleteKey's status is as a Windows result, for a link deleted by its own handle: the
+// refusals the registry gives (a key that still has subkeys, a right that is missing) are 5,
+// as from RegDeleteKeyA; every other failure keeps its own number, which no mapping names.
+LONG regLinkDeletionResult(NTSTATUS status);
 // Whether a key opened with REG_OPTION_OPEN_LINK is a registry link: it holds a REG_LINK value
 // "SymbolicLinkValue".
 bool regIsLink(HKEY key);
@@ -226,3 +230,9 @@ KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const c
 // allocation).
 RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                           const char* destPath, const char* machine, KeyRelation* relation);
+// The same for paths in UTF-16 below roots that the caller holds (resolved, or connected when
+// remote), each named by its root-key name; a remote registry tells no names, and the keys
+// then lie apart.
+RegStatus regTreeRelationBelow(const char* sourceRootName, HKEY sourceRoot,
+                               const WCHAR* sourcePath, const char* destRootName, HKEY destRoot,
+                               const WCHAR* destPath, bool remote, KeyRelation* relation);

@@ -1,176 +1,254 @@
 // Deleting, copying and replacing whole trees, one key at a time and without recursion, so
-// that no depth of the registry's can exhaust the stack.
+// that no depth of the registry's can exhaust the stack, and never through a registry link
+// below the key named.
 #include "wide_steps.h"
 
 namespace {
 
 constexpr WCHAR BACKSLASH = '\\';
 
-// A path being built: zero-terminated UTF-16 in a block that grows.
-struct Path {
-    WideNames text;
+// A walk down a key's subtree, one open key a level, as the byte-form routines walk: the top
+// is opened by its path as every routine opens it, each key below it relative to the key above
+// and with REG_OPTION_OPEN_LINK, so a registry link below the top is a key of its own and never
+// leads to its target. To TREE_DEPTH_LIMIT levels, in a block that grows as the walk goes down.
+struct Level {
+    HKEY key;
+    HKEY paired;  // a key the routine holds with this one, or null
+    DWORD next;   // the next subkey index to visit
+    WCHAR name[REG_KEY_NAME_ROOM];  // the key's name below its parent; empty for the top
 };
 
-bool setPath(Path* path, const WCHAR* units, size_t count) {
-    path->text.length = 0;
-    const WCHAR zero = 0;
-    if (!regAppendWide(&path->text, units, count) || !regAppendWide(&path->text, &zero, 1))
-        return false;
-    --path->text.length;
+struct Walk {
+    Level* levels = nullptr;
+    size_t depth = 0;
+    size_t capacity = 0;
+};
+
+constexpr size_t FIRST_CAPACITY = 8;
+
+bool makeRoom(Walk* walk) {
+    if (walk->depth < walk->capacity) return true;
+    const size_t capacity = walk->capacity == 0 ? FIRST_CAPACITY : walk->capacity * 2;
+    auto* levels = static_cast<Level*>(os::malloc(capacity * sizeof(Level)));
+    if (levels == nullptr) return false;
+    for (size_t i = 0; i < walk->depth; ++i) levels[i] = walk->levels[i];
+    os::free(walk->levels);
+    walk->levels = levels;
+    walk->capacity = capacity;
     return true;
 }
 
-// Appends a backslash (unless the path is empty) and the name.
-bool appendName(Path* path, const WCHAR* name, size_t count) {
-    const WCHAR zero = 0;
-    if (path->text.length > 0 && !regAppendWide(&path->text, &BACKSLASH, 1)) return false;
-    if (!regAppendWide(&path->text, name, count) || !regAppendWide(&path->text, &zero, 1))
-        return false;
-    --path->text.length;
-    return true;
+Level& current(const Walk& walk) { return walk.levels[walk.depth - 1]; }
+
+// Opens the name below the parent as the new current key: the Windows result of the open,
+// ERROR_NOT_ENOUGH_MEMORY or, below TREE_DEPTH_LIMIT levels, ERROR_BAD_PATHNAME, the walk then
+// as it was.
+LONG push(Walk* walk, HKEY parent, const WCHAR* name, DWORD options) {
+    if (walk->depth == TREE_DEPTH_LIMIT) return ERROR_BAD_PATHNAME;
+    if (!makeRoom(walk)) return ERROR_NOT_ENOUGH_MEMORY;
+    Level& level = walk->levels[walk->depth];
+    level.key = nullptr;
+    const LONG opened = os::RegOpenKeyExW(parent, name, options, KEY_READ, &level.key);
+    if (opened != ERROR_SUCCESS) return opened;
+    level.paired = nullptr;
+    level.next = 0;
+    level.name[0] = 0;
+    ++walk->depth;
+    return ERROR_SUCCESS;
 }
 
-// Cuts the path back to the given length.
-void cutPath(Path* path, size_t length) {
-    path->text.length = length;
-    path->text.units[length] = 0;
+LONG down(Walk* walk, const WCHAR* name) {
+    const LONG opened = push(walk, current(*walk).key, name, REG_OPTION_OPEN_LINK);
+    if (opened == ERROR_SUCCESS) {
+        WCHAR* kept = current(*walk).name;
+        size_t length = 0;
+        for (; length + 1 < REG_KEY_NAME_ROOM && name[length] != 0; ++length)
+            kept[length] = name[length];
+        kept[length] = 0;
+    }
+    return opened;
 }
 
-size_t parentLength(const Path& path) {
-    size_t length = path.text.length;
-    while (length > 0 && path.text.units[length - 1] != BACKSLASH) --length;
-    return length > 0 ? length - 1 : 0;
+void up(Walk* walk) {
+    Level& level = current(*walk);
+    os::RegCloseKey(level.key);
+    if (level.paired != nullptr) os::RegCloseKey(level.paired);
+    --walk->depth;
+}
+
+void end(Walk* walk) {
+    while (walk->depth > 0) up(walk);
+    os::free(walk->levels);
+    *walk = Walk{};
+}
+
+// Visits the top and every key below it, depth first, each before its subkeys; the first
+// status other than 0 ends the visits (visit's own, or the mapping of a failed enumeration or
+// open: 29 below TREE_DEPTH_LIMIT levels).
+RegStatus visitAll(Walk* walk, RegStatus (*visit)(Walk* walk, void* context), void* context) {
+    RegStatus status = visit(walk, context);
+    WCHAR name[REG_KEY_NAME_ROOM];
+    while (status == REG_STATUS_OK) {
+        Level& level = current(*walk);
+        DWORD size = REG_KEY_NAME_ROOM;
+        const LONG found =
+            os::RegEnumKeyExW(level.key, level.next, name, &size, nullptr, nullptr, nullptr,
+                              nullptr);
+        if (found == ERROR_NO_MORE_ITEMS) {
+            if (walk->depth == 1) break;
+            up(walk);
+            continue;
+        }
+        if (found != ERROR_SUCCESS) return regMapStatus(found);
+        ++level.next;
+        const LONG opened = down(walk, name);
+        if (opened != ERROR_SUCCESS) return regMapStatus(opened);
+        status = visit(walk, context);
+    }
+    return status;
+}
+
+// Deletes the current key, below the top: a registry link by its own handle (by name the
+// registry would delete its target), any other key by its name below its parent. The walk goes
+// up to the parent either way.
+LONG deleteCurrent(Walk* walk) {
+    WCHAR name[REG_KEY_NAME_ROOM];
+    for (DWORD i = 0; i < REG_KEY_NAME_ROOM; ++i) name[i] = current(*walk).name[i];
+    const bool link = regIsLink(current(*walk).key);
+    up(walk);
+    if (!link) return os::RegDeleteKeyW(current(*walk).key, name);
+    HKEY handle = nullptr;
+    LONG result =
+        os::RegOpenKeyExW(current(*walk).key, name, REG_OPTION_OPEN_LINK, DELETE, &handle);
+    if (result == ERROR_SUCCESS) {
+        result = regLinkDeletionResult(os::NtDeleteKey(handle));
+        os::RegCloseKey(handle);
+    }
+    return result;
 }
 
 RegStatus deleteTree(HKEY root, const WCHAR* path) {
-    Path at{};
-    if (!setPath(&at, path, regTrimmedLength(path))) return REG_STATUS_INDETERMINATE;
-    const size_t top = at.text.length;
-    RegStatus status = REG_STATUS_OK;
-    WCHAR child[REG_KEY_NAME_ROOM];
-    // Goes down to a key without subkeys, deletes it, and goes on from its parent.
+    Walk walk;
+    const LONG opened = push(&walk, root, path, 0);
+    if (opened != ERROR_SUCCESS) {
+        end(&walk);
+        return regMapStatus(opened);
+    }
+    // Deleting a key moves the ones after it, so the first subkey is always the next. Once a
+    // key below the top cannot be listed or deleted, its parent can no longer go either: the
+    // walk goes straight up, submitting each key on the way, and the top's deletion decides.
+    bool stuck = false;
+    WCHAR name[REG_KEY_NAME_ROOM];
     for (;;) {
-        HKEY key = nullptr;
-        const LONG opened = os::RegOpenKeyExW(root, at.text.units, 0, KEY_READ, &key);
-        if (opened != ERROR_SUCCESS) {
-            status = regMapStatus(opened);
-            break;
-        }
         DWORD size = REG_KEY_NAME_ROOM;
-        const LONG listed =
-            os::RegEnumKeyExW(key, 0, child, &size, nullptr, nullptr, nullptr, nullptr);
-        os::RegCloseKey(key);
-        if (listed == ERROR_SUCCESS) {
-            if (!appendName(&at, child, size)) {
-                status = REG_STATUS_INDETERMINATE;
-                break;
-            }
+        const LONG found = stuck ? ERROR_NO_MORE_ITEMS
+                                 : os::RegEnumKeyExW(current(walk).key, 0, name, &size, nullptr,
+                                                     nullptr, nullptr, nullptr);
+        if (found == ERROR_SUCCESS) {
+            stuck = down(&walk, name) != ERROR_SUCCESS;
             continue;
         }
-        if (listed != ERROR_NO_MORE_ITEMS) {
-            status = regMapStatus(listed);
-            break;
+        if (found != ERROR_NO_MORE_ITEMS) {
+            if (walk.depth == 1) {
+                end(&walk);
+                return regMapStatus(found);
+            }
+            up(&walk);
+            stuck = true;
+            continue;
         }
-        status = regMapDeletionStatus(os::RegDeleteKeyW(root, at.text.units));
-        if (status != REG_STATUS_OK || at.text.length == top) break;
-        cutPath(&at, parentLength(at));
+        if (walk.depth == 1) break;
+        stuck = deleteCurrent(&walk) != ERROR_SUCCESS;
     }
-    regFreeWideNames(&at.text);
-    return status;
+    end(&walk);
+    return regMapDeletionStatus(os::RegDeleteKeyW(root, path));
 }
 
-// Copies the values of one key into another, which is created.
-RegStatus copyValues(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                     const WCHAR* destPath, WCHAR* name, DWORD room) {
-    HKEY source = nullptr;
-    LONG result = os::RegOpenKeyExW(sourceRoot, sourcePath, 0, KEY_READ, &source);
-    if (result != ERROR_SUCCESS) return regMapStatus(result);
-    HKEY dest = nullptr;
-    result = regCreateWithSettingsWide(destRoot, destPath, &dest);
-    if (result != ERROR_SUCCESS) {
-        os::RegCloseKey(source);
-        return regMapCreationStatus(result);
+// Every value name of the key can be read: 0, or the mapping of the enumeration that failed.
+RegStatus readableValues(HKEY key, WCHAR* name) {
+    for (DWORD i = 0;; ++i) {
+        DWORD size = REG_VALUE_NAME_ROOM;
+        const LONG found =
+            os::RegEnumValueW(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (found == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
+        if (found != ERROR_SUCCESS) return regMapStatus(found);
     }
-    for (DWORD index = 0; result == ERROR_SUCCESS; ++index) {
-        DWORD size = room;
-        result = os::RegEnumValueW(source, index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (result != ERROR_SUCCESS) break;
+}
+
+// The check's visit: a link in the source would come out as a plain key holding its
+// SymbolicLinkValue, and one at its place in the destination (held paired with the source key
+// when it exists, opened as itself) would take the copy to its target; both refuse with 29.
+RegStatus checkKey(Walk* walk, void* name) {
+    Level& level = current(*walk);
+    if (walk->depth > 1) {
+        if (regIsLink(level.key)) return REG_STATUS_INDETERMINATE;
+        const HKEY destParent = walk->levels[walk->depth - 2].paired;
+        if (destParent != nullptr &&
+            os::RegOpenKeyExW(destParent, level.name, REG_OPTION_OPEN_LINK, KEY_READ,
+                              &level.paired) != ERROR_SUCCESS)
+            level.paired = nullptr;
+        if (level.paired != nullptr && regIsLink(level.paired)) return REG_STATUS_INDETERMINATE;
+    }
+    return readableValues(level.key, static_cast<WCHAR*>(name));
+}
+
+// The copy's visit: creates the key below the destination of its parent (the top's is made
+// before the walk), then copies every value with its type and bytes.
+RegStatus copyKey(Walk* walk, void* name) {
+    Level& level = current(*walk);
+    if (walk->depth > 1) {
+        const LONG created = regCreateWithSettingsWide(walk->levels[walk->depth - 2].paired,
+                                                       level.name, &level.paired);
+        if (created != ERROR_SUCCESS) {
+            level.paired = nullptr;
+            return regMapCreationStatus(created);
+        }
+    }
+    auto* valueName = static_cast<WCHAR*>(name);
+    for (DWORD index = 0;; ++index) {
+        DWORD size = REG_VALUE_NAME_ROOM;
+        LONG result = os::RegEnumValueW(level.key, index, valueName, &size, nullptr, nullptr,
+                                        nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
         BYTE* data = nullptr;
         DWORD byteCount = 0;
         DWORD type = REG_NONE;
-        result = regQueryWholeValue(source, name, &data, &byteCount, &type);
-        if (result != ERROR_SUCCESS) break;
-        result = regSetValueDataWide(dest, name, type, data, byteCount);
-        os::free(data);
+        if (result == ERROR_SUCCESS)
+            result = regQueryWholeValue(level.key, valueName, &data, &byteCount, &type);
+        if (result == ERROR_SUCCESS) {
+            result = regSetValueDataWide(level.paired, valueName, type, data, byteCount);
+            os::free(data);
+        }
+        if (result != ERROR_SUCCESS) return regMapStatus(result);
     }
-    os::RegCloseKey(dest);
-    os::RegCloseKey(source);
-    return result == ERROR_NO_MORE_ITEMS ? REG_STATUS_OK : regMapStatus(result);
 }
 
-// Lists the whole tree below the source as paths relative to it, the source itself first as
-// the empty path: each key's subkeys are appended behind the list as the list is walked.
-RegStatus listTree(HKEY root, const WCHAR* path, WideNames* keys) {
-    const WCHAR zero = 0;
-    if (!regAppendWide(keys, &zero, 1)) return REG_STATUS_INDETERMINATE;
-    Path at{};
-    Path relative{};
-    RegStatus status = REG_STATUS_OK;
-    WCHAR child[REG_KEY_NAME_ROOM];
-    for (size_t next = 0; status == REG_STATUS_OK && next < keys->length;) {
-        const size_t length = regWideLength(keys->units + next);
-        if (!setPath(&relative, keys->units + next, length) ||
-            !setPath(&at, path, regTrimmedLength(path)) ||
-            (length > 0 && !appendName(&at, relative.text.units, length))) {
-            status = REG_STATUS_INDETERMINATE;
-            break;
-        }
-        next += length + 1;
-        HKEY key = nullptr;
-        LONG result = os::RegOpenKeyExW(root, at.text.units, 0, KEY_READ, &key);
-        for (DWORD index = 0; result == ERROR_SUCCESS; ++index) {
-            DWORD size = REG_KEY_NAME_ROOM;
-            result = os::RegEnumKeyExW(key, index, child, &size, nullptr, nullptr, nullptr, nullptr);
-            if (result != ERROR_SUCCESS) break;
-            const size_t kept = relative.text.length;
-            if (!appendName(&relative, child, size) ||
-                !regAppendWide(keys, relative.text.units, relative.text.length + 1))
-                result = ERROR_NOT_ENOUGH_MEMORY;
-            cutPath(&relative, kept);
-        }
-        if (key != nullptr) os::RegCloseKey(key);
-        if (result != ERROR_NO_MORE_ITEMS) status = regMapStatus(result);
-    }
-    regFreeWideNames(&at.text);
-    regFreeWideNames(&relative.text);
-    return status;
-}
-
-RegStatus copyTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                   const WCHAR* destPath) {
-    WideNames keys{};
-    RegStatus status = listTree(sourceRoot, sourcePath, &keys);
+// Whether a copy of the source tree would succeed as far as can be known before writing
+// (every key readable, none more than 511 levels below the top, no link below the top nor at
+// its place in the destination, when destRoot is not null), then, when copy is true, the copy
+// itself. The first failure is the result.
+RegStatus checkOrCopy(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
+                      const WCHAR* destPath, bool copy) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
-    if (name == nullptr) status = REG_STATUS_INDETERMINATE;
-    Path source{};
-    Path dest{};
-    for (size_t next = 0; status == REG_STATUS_OK && next < keys.length;) {
-        const WCHAR* relative = keys.units + next;
-        const size_t length = regWideLength(relative);
-        next += length + 1;
-        if (!setPath(&source, sourcePath, regTrimmedLength(sourcePath)) ||
-            !setPath(&dest, destPath, regTrimmedLength(destPath)) ||
-            (length > 0 && (!appendName(&source, relative, length) ||
-                            !appendName(&dest, relative, length)))) {
-            status = REG_STATUS_INDETERMINATE;
-            break;
-        }
-        status = copyValues(sourceRoot, source.text.units, destRoot, dest.text.units, name, REG_VALUE_NAME_ROOM);
+    if (name == nullptr) return REG_STATUS_INDETERMINATE;
+    Walk walk;
+    const LONG opened = push(&walk, sourceRoot, sourcePath, 0);
+    RegStatus status = regMapStatus(opened);
+    if (status == REG_STATUS_OK && copy) {
+        status = regMapCreationStatus(
+            regCreateWithSettingsWide(destRoot, destPath, &walk.levels[0].paired));
+        if (status != REG_STATUS_OK) walk.levels[0].paired = nullptr;
+        if (status == REG_STATUS_OK) status = visitAll(&walk, copyKey, name);
+    } else if (status == REG_STATUS_OK) {
+        // A destination that does not exist has nothing of its own to check.
+        if (destRoot == nullptr ||
+            os::RegOpenKeyExW(destRoot, destPath, 0, KEY_READ, &walk.levels[0].paired) !=
+                ERROR_SUCCESS)
+            walk.levels[0].paired = nullptr;
+        status = visitAll(&walk, checkKey, name);
     }
+    end(&walk);
     os::free(name);
-    regFreeWideNames(&source.text);
-    regFreeWideNames(&dest.text);
-    regFreeWideNames(&keys);
     return status;
 }
 
@@ -237,10 +315,21 @@ RegStatus regCopyTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
     const char* destName = regRootNameWide(destRoot);
     const bool within = spelledWithin(destName, destPath, sourceName, sourcePath);
     if (sourceExists(source, sourcePath, &status)) {
+        // A destination below the source would show up among the source's subkeys and be
+        // copied into itself without end. The spelling decides the plain cases without a call;
+        // the keys' own names decide the others (another name of the same key).
+        KeyRelation relation = KEY_RELATION_APART;
         if (within && !spelledWithin(sourceName, sourcePath, destName, destPath))
             status = REG_STATUS_INDETERMINATE;
         else
-            status = copyTree(source, sourcePath, dest, destPath);
+            status = regTreeRelationBelow(sourceName, source, sourcePath, destName, dest,
+                                          destPath, machine != nullptr, &relation);
+        if (status == REG_STATUS_OK && relation == KEY_RELATION_FIRST_INSIDE)
+            status = REG_STATUS_INDETERMINATE;
+        if (status == REG_STATUS_OK)
+            status = checkOrCopy(source, sourcePath, dest, destPath, false);
+        if (status == REG_STATUS_OK)
+            status = checkOrCopy(source, sourcePath, dest, destPath, true);
     }
     regCloseWide(nullptr, machine, dest);
     regCloseWide(nullptr, machine, source);
@@ -256,14 +345,30 @@ RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
     const char* sourceName = regRootNameWide(sourceRoot);
     const char* destName = regRootNameWide(destRoot);
     if (sourceExists(source, sourcePath, &status)) {
+        // Deleting a destination that is the source, holds it or lies inside it would delete
+        // the source or part of it before it is copied: by the spelling, then by the keys' own
+        // names, which see through every other name of a key.
+        KeyRelation relation = KEY_RELATION_APART;
         if (spelledWithin(destName, destPath, sourceName, sourcePath) ||
             spelledWithin(sourceName, sourcePath, destName, destPath) ||
-            regIsRootPathWide(destPath)) {
+            regIsRootPathWide(destPath))
             status = REG_STATUS_INDETERMINATE;
-        } else {
+        else
+            status = regTreeRelationBelow(sourceName, source, sourcePath, destName, dest,
+                                          destPath, machine != nullptr, &relation);
+        if (status == REG_STATUS_OK && relation != KEY_RELATION_APART)
+            status = REG_STATUS_INDETERMINATE;
+        if (status == REG_STATUS_OK) {
+            // A source that cannot be copied keeps the destination as it is; the destination's
+            // own links need no look, as they go with it, each deleted itself.
+            status = checkOrCopy(source, sourcePath, nullptr, nullptr, false);
+        }
+        if (status == REG_STATUS_OK) {
             status = deleteTree(dest, destPath);
+            // From here a failure (the source changed since the check) leaves the destination
+            // partly copied; nothing is rolled back.
             if (status == REG_STATUS_OK || status == REG_STATUS_KEY_NOT_FOUND)
-                status = copyTree(source, sourcePath, dest, destPath);
+                status = checkOrCopy(source, sourcePath, dest, destPath, true);
         }
     }
     regCloseWide(nullptr, machine, dest);

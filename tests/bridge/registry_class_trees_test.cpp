@@ -59,21 +59,36 @@ TEST_F(RegistryClassTreesTest, ATreeIsReplacedAndDeleted) {
     EXPECT_TRUE(keyExists(below(u"copy\\\u5B50\\deep")));
 }
 
-// The trees are walked without recursion, so a tree deeper than Windows lets a path name is
-// copied and deleted like any other.
-TEST_F(RegistryClassTreesTest, ADeepTreeIsCopiedAndDeleted) {
+// The trees are walked without recursion, one open key a level, as the byte-form routines walk
+// them: a tree of 512 levels, the deepest that the Windows registry holds, is copied and
+// deleted; one deeper is refused, the copy writing nothing and the deletion deleting nothing.
+TEST_F(RegistryClassTreesTest, TreesAreWalkedTo512LevelsAndNoDeeper) {
     std::u16string deep = u"d";
-    for (int level = 1; level < 600; ++level) deep += u"\\d";
+    for (int level = 1; level < 511; ++level) deep += u"\\d";
     createKey(below(u"deep\\" + deep));
     ASSERT_FALSE(last->exceptionPending());
     copyTree(below(u"deep"), below(u"deep copy"));
     EXPECT_NOTHING_THROWN(*last);
     EXPECT_TRUE(keyExists(below(u"deep copy\\" + deep)));
+    deleteTree(below(u"deep copy"));
+    EXPECT_NOTHING_THROWN(*last);
+    EXPECT_FALSE(keyExists(below(u"deep copy")));
+
+    const std::u16string deepest = below(u"deep\\" + deep + u"\\d");
+    createKey(deepest);
+    ASSERT_FALSE(last->exceptionPending());
+    copyTree(below(u"deep"), below(u"deep copy"));
+    EXPECT_EQ(failure().status, REG_STATUS_INDETERMINATE);
+    EXPECT_FALSE(keyExists(below(u"deep copy")));
+    // The walk stops above the deepest key; every key on the way still holds one, so the
+    // registry refuses each, the top included.
+    deleteTree(below(u"deep"));
+    EXPECT_EQ(failure().status, REG_STATUS_PERMISSION_DENIED);
+    EXPECT_TRUE(keyExists(deepest));
+    deleteKey(deepest);
     deleteTree(below(u"deep"));
     EXPECT_NOTHING_THROWN(*last);
     EXPECT_FALSE(keyExists(below(u"deep")));
-    deleteTree(below(u"deep copy"));
-    EXPECT_NOTHING_THROWN(*last);
 }
 
 TEST_F(RegistryClassTreesTest, WhatCannotBeDoneIsRefusedTouchingNothing) {

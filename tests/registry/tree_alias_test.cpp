@@ -1,5 +1,6 @@
 // regCopyTree and regReplaceTree where source and destination are spelt apart but overlap:
-// another name of the same key is refused with 29, and nothing is created or deleted.
+// another name of the same key is refused with 29, and nothing is created or deleted; in both
+// forms of the routines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "tree_fixture.h"
+#include "tree_forms.h"
 
 using namespace tree_fixture;
 
@@ -41,8 +43,8 @@ struct AliasCase {
     std::string mustNotExistPath = {};
 };
 
-RegStatus run(const AliasCase& c, const char* machine) {
-    const auto routine = c.routine == COPY ? regCopyTree : regReplaceTree;
+RegStatus run(const TreeForm& form, const AliasCase& c, const char* machine) {
+    const auto routine = c.routine == COPY ? form.copy : form.replace;
     return routine(c.sourceRoot.c_str(), c.sourcePath.c_str(), c.destRoot.c_str(),
                    c.destPath.c_str(), machine);
 }
@@ -133,8 +135,9 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
          wowClasses, noLinks},
     };
     const std::vector<Key> before = readTree(key.path());
+    for (const TreeForm& form : treeForms)
     for (const AliasCase& c : cases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(std::string(form.label) + ", " + c.label);
         if (c.onlyUnderWine != nullptr && !onWine) {
             std::printf("[  SKIPPED ] on Linux: %s: %s\n", c.label, c.onlyUnderWine);
             continue;
@@ -142,10 +145,10 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         std::vector<std::string> linkedBefore;
         if (c.sourceRoot == hklm) linkedBefore = subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses);
         duzFaultReset();
-        EXPECT_EQ(run(c, machine()), REG_STATUS_INDETERMINATE);
-        EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-        EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-        EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+        EXPECT_EQ(run(form, c, machine()), REG_STATUS_INDETERMINATE);
+        EXPECT_EQ(duzFaultCallCount(form.create), 0);
+        EXPECT_EQ(duzFaultCallCount(form.set), 0);
+        EXPECT_EQ(duzFaultCallCount(form.deleteKey), 0);
         EXPECT_NOTHING_HELD();
         if (!c.mustNotExistPath.empty()) {
             EXPECT_FALSE(rawExists(c.mustNotExistRoot, c.mustNotExistPath));

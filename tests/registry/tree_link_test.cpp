@@ -1,6 +1,7 @@
 // Registry links inside the trees that the tree routines walk: a link below the key named is a
 // key of its own and never leads to its target. Only Wine makes links; the stand-in has none,
-// so these run under Wine only and say so on Linux.
+// so these run under Wine only and say so on Linux. Each case runs through the byte-form
+// routines and through the UTF-16 ones behind the Java class Registry, which walk alike.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "tree_fixture.h"
+#include "tree_forms.h"
 
 using namespace tree_fixture;
 
@@ -33,21 +35,25 @@ void buildSettings(const TestKey& key) {
 
 using TreeLinks = RegistryMachineTest;
 
+
 TEST_P(TreeLinks, DeletingATreeDeletesItsLinksAndNeverTheirTargets) {
     SKIP_WITHOUT_LINKS();
     buildSettings(key);
-    setString(key.below("Doomed\\Sub"), "x", "1");
-    makeLink(key.below("Doomed\\Current"), key.below("Settings"));
-    makeLink(key.below("Doomed\\Sub\\Deeper"), key.below("Settings\\Window"));
-    ASSERT_TRUE(isLink(key.below("Doomed\\Current")));
-    const std::vector<Key> settings = readTree(key.below("Settings"));
-    duzFaultReset();
-    EXPECT_EQ(regDeleteTree(TestKey::rootName, key.below("Doomed").c_str(), machine()),
-              REG_STATUS_OK);
-    EXPECT_NOTHING_HELD();
-    EXPECT_EQ(duzFaultCallCount(DUZ_NtDeleteKey), 2) << "each link deleted by its own handle";
-    EXPECT_FALSE(keyExists(key.below("Doomed")));
-    EXPECT_EQ(describe(readTree(key.below("Settings"))), describe(settings));
+    for (const TreeForm& form : treeForms) {
+        SCOPED_TRACE(form.label);
+        setString(key.below("Doomed\\Sub"), "x", "1");
+        makeLink(key.below("Doomed\\Current"), key.below("Settings"));
+        makeLink(key.below("Doomed\\Sub\\Deeper"), key.below("Settings\\Window"));
+        ASSERT_TRUE(isLink(key.below("Doomed\\Current")));
+        const std::vector<Key> settings = readTree(key.below("Settings"));
+        duzFaultReset();
+        EXPECT_EQ(form.deleteTree(TestKey::rootName, key.below("Doomed").c_str(), machine()),
+                  REG_STATUS_OK);
+        EXPECT_NOTHING_HELD();
+        EXPECT_EQ(duzFaultCallCount(DUZ_NtDeleteKey), 2) << "each link deleted by its own handle";
+        EXPECT_FALSE(keyExists(key.below("Doomed")));
+        EXPECT_EQ(describe(readTree(key.below("Settings"))), describe(settings));
+    }
 }
 
 enum Routine { COPY, REPLACE };
@@ -87,8 +93,9 @@ const LinkCase linkCases[] = {
 TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
     SKIP_WITHOUT_LINKS();
     int index = 0;
+    for (const TreeForm& form : treeForms)
     for (const LinkCase& c : linkCases) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(std::string(form.label) + ", " + c.label);
         const std::string base = key.below("case" + std::to_string(index++));
         const std::string settings = base + "\\Settings";
         const std::string backup = base + "\\Backup";
@@ -101,7 +108,7 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         const std::vector<Key> source = readTree(settings);
         const std::vector<Key> elsewhere = readTree(base + "\\Elsewhere");
         duzFaultReset();
-        const auto routine = c.routine == COPY ? regCopyTree : regReplaceTree;
+        const auto routine = c.routine == COPY ? form.copy : form.replace;
         EXPECT_EQ(routine(TestKey::rootName, settings.c_str(), TestKey::rootName, backup.c_str(),
                           machine()),
                   c.expected);
@@ -109,9 +116,9 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         EXPECT_EQ(describe(readTree(settings)), describe(source)) << "the source stays whole";
         EXPECT_EQ(describe(readTree(base + "\\Elsewhere")), describe(elsewhere));
         if (c.expected != REG_STATUS_OK) {
-            EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-            EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
-            EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 0);
+            EXPECT_EQ(duzFaultCallCount(form.create), 0);
+            EXPECT_EQ(duzFaultCallCount(form.set), 0);
+            EXPECT_EQ(duzFaultCallCount(form.deleteKey), 0);
             EXPECT_EQ(duzFaultCallCount(DUZ_NtDeleteKey), 0);
             EXPECT_EQ(describe(readTree(base)), describe(before)) << "nothing written";
         } else if (c.routine == REPLACE) {

@@ -1,6 +1,7 @@
 // regCopyTree and regReplaceTree into a root without subkeys: the root's own full name is known
 // without one, so the overlap check decides and the copy goes ahead. The stand-in's
 // HKEY_CLASSES_ROOT starts empty; under Wine it holds keys, and the same calls must still work.
+// In both forms of the routines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "registry_lib.h"
 #include "registry_test.h"
 #include "tree_fixture.h"
+#include "tree_forms.h"
 
 namespace {
 
@@ -33,8 +35,9 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
     setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
     const std::string leaf =
         "Duz64Izu221Tests-roots-" + key.path().substr(key.path().rfind('-') + 1);
-    for (const auto routine : {regCopyTree, regReplaceTree}) {
-        SCOPED_TRACE(routine == regCopyTree ? "copy" : "replace");
+    for (const tree_fixture::TreeForm& form : tree_fixture::treeForms)
+    for (const auto routine : {form.copy, form.replace}) {
+        SCOPED_TRACE(std::string(form.label) + (routine == form.copy ? ", copy" : ", replace"));
         // The destination's nearest existing key is the root, then the key made the first time.
         for (const std::string& dest : {leaf, leaf + "\\deeper"}) {
             SCOPED_TRACE("destination " + dest);
