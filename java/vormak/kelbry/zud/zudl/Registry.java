@@ -194,7 +194,8 @@ public final class Registry {
     }
 
     /**
-     * Deletes the key with everything below it.
+     * Deletes the key with everything below it; a registry link inside the tree is deleted
+     * itself, never its target.
      *
      * @param root root-key name
      * @param path path below the root; the empty path, the root itself, is refused
@@ -216,7 +217,9 @@ public final class Registry {
      * @param toRoot the destination's root-key name
      * @param toPath the destination's path
      * @throws RegistryException "KeyNotFound" for a missing source; "Indeterminate_OS_Error" for
-     *     a destination inside the source, with nothing written; ...
+     *     a destination inside the source, whatever names the two keys go by, and for a source
+     *     that cannot be copied whole (a registry link below it or at its place in the
+     *     destination, a key more than 511 levels below it), with nothing written; ...
      * @throws IllegalArgumentException for a name or path holding U+0000
      * @throws NullPointerException naming an argument that is null
      */
@@ -234,7 +237,9 @@ public final class Registry {
      * @param toRoot the destination's root-key name
      * @param toPath the destination's path
      * @throws RegistryException "KeyNotFound" for a missing source, touching nothing;
-     *     "Indeterminate_OS_Error" for keys of which one lies inside the other; ...
+     *     "Indeterminate_OS_Error" for keys of which one is or lies inside the other, whatever
+     *     names they go by, and for a source that cannot be copied whole (a registry link below
+     *     it, a key more than 511 levels below it), deleting nothing; ...
      * @throws IllegalArgumentException for a name or path holding U+0000
      * @throws NullPointerException naming an argument that is null
      */
