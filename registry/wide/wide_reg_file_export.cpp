@@ -1,6 +1,11 @@
 // Exporting a tree as a version 5 registry file, as `reg export` writes one: the key, its
 // values, then each subkey with its tree, in the registry's order. The walk keeps one open
-// handle a level in a list of its own, so no depth of the registry's reaches the stack.
+// handle a level in a list of its own, so no depth of the registry's reaches the stack, and
+// opens each key as itself: a registry link below the top is written as the key it is (with
+// its SymbolicLinkValue), never followed, so a link back into the tree cannot make it endless.
+// A tree the format cannot carry whole is refused, writing nothing: a name holding a line
+// break, or keys deeper than a file may hold (MAX_KEY_DEPTH levels, as the reader takes them).
+#include "reg_file_reader.h"
 #include "reg_file_writer.h"
 #include "wide_steps.h"
 
@@ -81,7 +86,7 @@ RegStatus putKey(duz::regfile::TextOutput& out, HKEY key, const WideNames& path,
             os::RegEnumValueW(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
         if (listed == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
         if (listed != ERROR_SUCCESS) return regMapStatus(listed);
-        if (!duz::regfile::isWritableName(units(name), nameSize)) continue;
+        if (!duz::regfile::isWritableName(units(name), nameSize)) return REG_STATUS_INDETERMINATE;
         BYTE* data = nullptr;
         DWORD byteCount = 0;
         DWORD type = REG_NONE;
@@ -101,7 +106,8 @@ bool appendPath(WideNames& path, const WCHAR* more, size_t count) {
     return true;
 }
 
-RegStatus walk(duz::regfile::TextOutput& out, HKEY top, WideNames& path) {
+// Walks the tree below top, whose path in the file holds topDepth names below its root.
+RegStatus walk(duz::regfile::TextOutput& out, HKEY top, WideNames& path, size_t topDepth) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
     if (!name) return REG_STATUS_INDETERMINATE;
     Levels levels{nullptr, 0, 0};
@@ -126,9 +132,14 @@ RegStatus walk(duz::regfile::TextOutput& out, HKEY top, WideNames& path) {
             status = regMapStatus(listed);
             break;
         }
-        if (!duz::regfile::isWritableName(units(name), nameSize)) continue;
+        if (!duz::regfile::isWritableName(units(name), nameSize) ||
+            topDepth + levels.count > duz::regfile::MAX_KEY_DEPTH) {
+            status = REG_STATUS_INDETERMINATE;
+            break;
+        }
         HKEY child = nullptr;
-        const LONG opened = os::RegOpenKeyExW(at.key, name, 0, KEY_READ, &child);
+        const LONG opened =
+            os::RegOpenKeyExW(at.key, name, REG_OPTION_OPEN_LINK, KEY_READ, &child);
         if (opened != ERROR_SUCCESS) {
             status = regMapStatus(opened);
             break;
@@ -180,7 +191,9 @@ RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const W
     const char16_t mark = 0xFEFF;
     if (!named || !appendUtf16le(&bytes, &mark, 1) || !duz::regfile::writeHeader(out))
         status = REG_STATUS_INDETERMINATE;
-    if (status == REG_STATUS_OK) status = walk(out, key, fullPath);
+    size_t topDepth = 0;
+    for (size_t i = 0; i < fullPath.length; ++i) topDepth += fullPath.units[i] == '\\';
+    if (status == REG_STATUS_OK) status = walk(out, key, fullPath, topDepth);
     if (status == REG_STATUS_OK && !duz::regfile::writeEnd(out)) status = REG_STATUS_INDETERMINATE;
     regFreeWideNames(&fullPath);
     regCloseWide(key, machine, root);

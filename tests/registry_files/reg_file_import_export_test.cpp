@@ -4,11 +4,13 @@
 // both leaving nothing held.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fault_layer.h"
 #include "raw_registry.h"
+#include "registry_links.h"
 #include "registry_test.h"
 #include "registry_wide.h"
 
@@ -186,6 +188,87 @@ TEST_F(RegFileRoutines, AChangeTheRegistryRefusesEndsTheImportAtItsLine) {
     EXPECT_EQ(result.line, 4u);
     EXPECT_EQ(readWide(key.below("k"), u"a"), stored(REG_SZ, utf16Bytes(std::u16string(u"1") + u'\0')));
     EXPECT_EQ(readWide(key.below("k"), u"c").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_NOTHING_HELD();
+}
+
+// The bytes of an export of the key below the test's key, or the status that refused it.
+struct Exported {
+    RegStatus status;
+    std::vector<BYTE> bytes;
+};
+
+Exported exportBelow(const std::string& path) {
+    BYTE* file = reinterpret_cast<BYTE*>(&file);
+    size_t size = 7;
+    Exported result{regExportRegFileWide(w(u"HKCU"), w(wide(path)), nullptr, &file, &size), {}};
+    if (result.status == REG_STATUS_OK) {
+        result.bytes.assign(file, file + size);
+        os::free(file);
+    } else {
+        EXPECT_EQ(file, nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+    return result;
+}
+
+// Creates depth levels named "d" below path, each relative to the one above it.
+void createDepth(const std::string& path, int depth) {
+    HKEY key = nullptr;
+    ASSERT_EQ(os::RegCreateKeyExA(TestKey::root(), path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (int level = 0; level < depth; ++level) {
+        HKEY below = nullptr;
+        const LONG created =
+            os::RegCreateKeyExA(key, "d", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &below, nullptr);
+        os::RegCloseKey(key);
+        ASSERT_EQ(created, ERROR_SUCCESS) << "level " << level;
+        key = below;
+    }
+    os::RegCloseKey(key);
+}
+
+// A tree the file format cannot carry whole is refused, nothing left out in silence: a name
+// holding a line break cannot stand in a file, and a key deeper than 512 levels below its
+// root could not be imported.
+TEST_F(RegFileRoutines, ExportRefusesATreeTheFileCannotCarryWhole) {
+    setString(key.below("key\\line\nbreak"), "s", "v");
+    setString(key.below("value"), "line\rbreak", "v");
+    // The test's key lies 3 names below its root: "deep" 4, its deepest key 513; "whole"'s 512.
+    createDepth(key.below("deep"), 509);
+    createDepth(key.below("whole"), 508);
+    struct Case {
+        const char* name;
+        std::string below;
+    };
+    const Case cases[] = {
+        {"a key whose name holds a line break", "key"},
+        {"a value whose name holds a line break", "value"},
+        {"a key 513 levels below its root", "deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exportBelow(key.below(c.below)).status, REG_STATUS_INDETERMINATE);
+        EXPECT_NOTHING_HELD();
+    }
+    // 512 levels are exported whole.
+    EXPECT_EQ(exportBelow(key.below("whole")).status, REG_STATUS_OK);
+    EXPECT_NOTHING_HELD();
+}
+
+// A registry link below the top is written as the key it is, with the value that names its
+// target, and never followed: a link back to the top would otherwise make the walk endless.
+// Only Wine makes links; the stand-in's plain key with the same value is written the same way.
+TEST_F(RegFileRoutines, ExportWritesALinkAsItselfAndNeverFollowsIt) {
+    setString(key.below("t\\sub"), "s", "v");
+    makeLink(key.below("t\\loop"), key.below("t"));
+    const Exported exported = exportBelow(key.below("t"));
+    ASSERT_EQ(exported.status, REG_STATUS_OK);
+    std::u16string text(exported.bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), exported.bytes.data(), text.size() * 2);
+    const std::u16string loop = wide("[" + fileKey("t\\loop"));
+    EXPECT_NE(text.find(loop + u"]\r\n\"SymbolicLinkValue\"=hex(6):"), std::u16string::npos);
+    EXPECT_EQ(text.find(loop + u"\\"), std::u16string::npos);
     EXPECT_NOTHING_HELD();
 }
 

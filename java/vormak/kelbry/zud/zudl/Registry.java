@@ -574,8 +574,10 @@ public final class Registry {
      * as {@code reg export} does (UTF-16LE with its byte-order mark, CRLF line ends). The file is
      * replaced at once: the text goes to a new file of an unpredictable name beside it, created
      * exclusively, which is synced and then renamed over it, so the file is either the old one
-     * or the whole new one. Names holding a line break, which the format cannot write, are left
-     * out with what lies below them.
+     * or the whole new one. A registry link below the key is written as the key it is, with the
+     * value naming its target, and never followed. A tree the format cannot carry whole is refused
+     * with "Indeterminate_OS_Error", the file untouched: a key or value name holding a line break,
+     * or a key more than 512 levels below its root, which no registry file can hold.
      *
      * @param file the file to write
      * @param root root-key name
