@@ -154,8 +154,8 @@ TEST(RegFileBadInput, ABadFileLoadsNothingAndNamesItsLineAndProblem) {
     }
     // The registry goes on working.
     setValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after", REG_SZ, bytesOf("ok\0"sv));
-    EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after")),
-              describe(ReadValue{REG_SZ, bytesOf("ok\0"sv)}));
+    EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after")),
+              describe(storedValue(REG_SZ, bytesOf("ok\0"sv))));
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBad]\r\n";
     EXPECT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }

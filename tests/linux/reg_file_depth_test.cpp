@@ -83,8 +83,8 @@ TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion)
         ASSERT_TRUE(load("REGEDIT4\r\n[HKEY_CURRENT_USER\\" + deepest + "]\r\n\"v\"=\"512\"\r\n"));
         OpenedKey last;
         ASSERT_TRUE(openChain(512, &last));
-        EXPECT_EQ(describe(readValue(last.handle, "", "v")),
-                  describe(ReadValue{REG_SZ, bytesOf("512\0"sv)}));
+        EXPECT_EQ(describe(readRawValue(last.handle, "", "v")),
+                  describe(storedValue(REG_SZ, bytesOf("512\0"sv))));
         last.close();
 
         // Far deeper through the library, one level a call, with a value at each level.
@@ -123,7 +123,7 @@ TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion)
         EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep"));
         EXPECT_TRUE(loadRegFile(file.c_str()));
         ASSERT_TRUE(openChain(512, &last));
-        EXPECT_EQ(describe(readValue(last.handle, "", "n")), describe(ReadValue{REG_BINARY, {1}}));
+        EXPECT_EQ(describe(readRawValue(last.handle, "", "n")), describe(storedValue(REG_BINARY, {1})));
         EXPECT_FALSE(keyExists(last.handle, "k"));
         last.close();
         EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));

@@ -52,89 +52,89 @@ struct Construct {
     HKEY root;
     const char* path;
     const char* name;
-    std::optional<ReadValue> expected;
+    RawValue expected;
 };
 
 const std::vector<Construct>& constructs() {
     static const std::vector<Construct> table = {
         {"a string", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"s\"=\"hello\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "s", ReadValue{REG_SZ, text("hello")}},
+         HKEY_CURRENT_USER, kTestPath, "s", storedValue(REG_SZ, text("hello"))},
         {"escapes in the name and the string",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"q\\\"n\\\\m\"=\"a\\\\b\\\"c\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "q\"n\\m", ReadValue{REG_SZ, text("a\\b\"c")}},
+         HKEY_CURRENT_USER, kTestPath, "q\"n\\m", storedValue(REG_SZ, text("a\\b\"c"))},
         {"the default value", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n@=\"dflt\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "", ReadValue{REG_SZ, text("dflt")}},
+         HKEY_CURRENT_USER, kTestPath, "", storedValue(REG_SZ, text("dflt"))},
         {"an empty string", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"e\"=\"\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "e", ReadValue{REG_SZ, text("")}},
+         HKEY_CURRENT_USER, kTestPath, "e", storedValue(REG_SZ, text(""))},
         {"blanks around '='", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"sp\" =\t\"v\"  ",
-         nullptr, HKEY_CURRENT_USER, kTestPath, "sp", ReadValue{REG_SZ, text("v")}},
+         nullptr, HKEY_CURRENT_USER, kTestPath, "sp", storedValue(REG_SZ, text("v"))},
         {"dword:", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"d\"=dword:0000002a", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "d", ReadValue{REG_DWORD, data({0x2a, 0, 0, 0})}},
+         HKEY_CURRENT_USER, kTestPath, "d", storedValue(REG_DWORD, data({0x2a, 0, 0, 0}))},
         {"dword: in capitals, fewer digits", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"d\"=DWORD:fF01",
-         nullptr, HKEY_CURRENT_USER, kTestPath, "d", ReadValue{REG_DWORD, data({0x01, 0xff, 0, 0})}},
+         nullptr, HKEY_CURRENT_USER, kTestPath, "d", storedValue(REG_DWORD, data({0x01, 0xff, 0, 0}))},
         {"hex:", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"b\"=hex:00,01,ff,7F", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "b", ReadValue{REG_BINARY, data({0, 1, 0xff, 0x7f})}},
+         HKEY_CURRENT_USER, kTestPath, "b", storedValue(REG_BINARY, data({0, 1, 0xff, 0x7f}))},
         {"empty hex:", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"b\"=hex:", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "b", ReadValue{REG_BINARY, {}}},
+         HKEY_CURRENT_USER, kTestPath, "b", storedValue(REG_BINARY, {})},
         {"hex with line continuations and blanks after the commas",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"c\"=hex:01, 02,\t\\\r\n  03,\\  \r\n"
          "    4,05", nullptr, HKEY_CURRENT_USER, kTestPath, "c",
-         ReadValue{REG_BINARY, data({1, 2, 3, 4, 5})}},
+         storedValue(REG_BINARY, data({1, 2, 3, 4, 5}))},
         {"hex(0):", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"n\"=hex(0):aa", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "n", ReadValue{REG_NONE, data({0xaa})}},
+         HKEY_CURRENT_USER, kTestPath, "n", storedValue(REG_NONE, data({0xaa}))},
         {"hex(4):", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"n\"=hex(4):01,02,03", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "n", ReadValue{REG_DWORD, data({1, 2, 3})}},
+         HKEY_CURRENT_USER, kTestPath, "n", storedValue(REG_DWORD, data({1, 2, 3}))},
         {"hex(b): a QWORD", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"q\"=hex(b):01,00,00,00,00,00,00,80",
          nullptr, HKEY_CURRENT_USER, kTestPath, "q",
-         ReadValue{REG_QWORD, data({1, 0, 0, 0, 0, 0, 0, 0x80})}},
+         storedValue(REG_QWORD, data({1, 0, 0, 0, 0, 0, 0, 0x80}))},
         {"hex(N): of a type no name is given to",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"x\"=hex(ffffffff):10,20", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "x", ReadValue{0xffffffffu, data({0x10, 0x20})}},
+         HKEY_CURRENT_USER, kTestPath, "x", storedValue(0xffffffffu, data({0x10, 0x20}))},
         {"hex(2): an expandable string",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"x\"=hex(2):25,00,41,00,25,00,e9,00,00,00",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"x\"=hex(2):25,41,25,e9,00",
-         HKEY_CURRENT_USER, kTestPath, "x", ReadValue{REG_EXPAND_SZ, text("%A%\xe9")}},
+         HKEY_CURRENT_USER, kTestPath, "x", storedValue(REG_EXPAND_SZ, text("%A%\xe9"))},
         {"hex(7): a multi-string",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"m\"=hex(7):61,00,00,00,ac,20,00,00,00,00",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"m\"=hex(7):61,00,80,00,00",
-         HKEY_CURRENT_USER, kTestPath, "m", ReadValue{REG_MULTI_SZ, data({'a', 0, 0x80, 0, 0})}},
+         HKEY_CURRENT_USER, kTestPath, "m", storedValue(REG_MULTI_SZ, data({'a', 0, 0x80, 0, 0}))},
         {"hex(1): a string as bytes",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"h\"=hex(1):68,00,69,00,00,00",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"h\"=hex(1):68,69,00", HKEY_CURRENT_USER,
-         kTestPath, "h", ReadValue{REG_SZ, text("hi")}},
+         kTestPath, "h", storedValue(REG_SZ, text("hi"))},
         {"a value set, then deleted",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"gone\"=\"x\"\r\n\"gone\" = -", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "gone", std::nullopt},
+         HKEY_CURRENT_USER, kTestPath, "gone", RawValue{}},
         {"a value set again", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"v\"=\"1\"\r\n"
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"v\"=dword:00000002", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "v", ReadValue{REG_DWORD, data({2, 0, 0, 0})}},
+         HKEY_CURRENT_USER, kTestPath, "v", storedValue(REG_DWORD, data({2, 0, 0, 0}))},
         {"comments and blank lines",
          "; a comment\r\n\r\n   \r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileTest] ; after a key\r\n"
          "  ; indented\r\n\"c\"=\"v\" ; after a string\r\n\"d\"=dword:00000001;after a dword\r\n",
-         nullptr, HKEY_CURRENT_USER, kTestPath, "d", ReadValue{REG_DWORD, data({1, 0, 0, 0})}},
+         nullptr, HKEY_CURRENT_USER, kTestPath, "d", storedValue(REG_DWORD, data({1, 0, 0, 0}))},
         {"LF line ends", "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\n\"s\"=\"lf\"\n", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "s", ReadValue{REG_SZ, text("lf")}},
+         HKEY_CURRENT_USER, kTestPath, "s", storedValue(REG_SZ, text("lf"))},
         {"a root name in small letters", "[hkey_current_user\\software\\DUZREGFILETEST\\Sub]\r\n\"s\"=\"x\"",
-         nullptr, HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\Sub", "s", ReadValue{REG_SZ, text("x")}},
+         nullptr, HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\Sub", "s", storedValue(REG_SZ, text("x"))},
         {"HKEY_LOCAL_MACHINE", "[HKEY_LOCAL_MACHINE\\Software\\DuzRegFileTest]\r\n\"s\"=\"lm\"", nullptr,
-         HKEY_LOCAL_MACHINE, kTestPath, "s", ReadValue{REG_SZ, text("lm")}},
+         HKEY_LOCAL_MACHINE, kTestPath, "s", storedValue(REG_SZ, text("lm"))},
         {"HKEY_USERS", "[HKEY_USERS\\.Default\\DuzRegFileTest]\r\n\"s\"=\"u\"", nullptr, HKEY_USERS,
-         ".Default\\DuzRegFileTest", "s", ReadValue{REG_SZ, text("u")}},
+         ".Default\\DuzRegFileTest", "s", storedValue(REG_SZ, text("u"))},
         {"HKEY_USERS holds HKEY_CURRENT_USER",
          "[HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\DuzRegFileTest]\r\n\"s\"=\"cu\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "s", ReadValue{REG_SZ, text("cu")}},
+         HKEY_CURRENT_USER, kTestPath, "s", storedValue(REG_SZ, text("cu"))},
         {"HKEY_CLASSES_ROOT", "[HKEY_CLASSES_ROOT\\DuzRegFileTest]\r\n@=\"cr\"", nullptr,
-         HKEY_LOCAL_MACHINE, "Software\\Classes\\DuzRegFileTest", "", ReadValue{REG_SZ, text("cr")}},
+         HKEY_LOCAL_MACHINE, "Software\\Classes\\DuzRegFileTest", "", storedValue(REG_SZ, text("cr"))},
         {"HKEY_CURRENT_CONFIG", "[HKEY_CURRENT_CONFIG\\DuzRegFileTest]\r\n\"s\"=\"cc\"", nullptr,
-         HKEY_CURRENT_CONFIG, "DuzRegFileTest", "s", ReadValue{REG_SZ, text("cc")}},
+         HKEY_CURRENT_CONFIG, "DuzRegFileTest", "s", storedValue(REG_SZ, text("cc"))},
         {"a key deleted with its tree",
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\K\\Sub]\r\n\"v\"=\"1\"\r\n"
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\K\\Sub\\Deeper]\r\n"
          "[-HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\K]",
-         nullptr, HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\K\\Sub", "v", std::nullopt},
+         nullptr, HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\K\\Sub", "v", RawValue{}},
         {"a missing key deleted", "[-HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Missing\\Sub]\r\n"
          "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest]\r\n\"s\"=\"after\"", nullptr,
-         HKEY_CURRENT_USER, kTestPath, "s", ReadValue{REG_SZ, text("after")}},
+         HKEY_CURRENT_USER, kTestPath, "s", storedValue(REG_SZ, text("after"))},
     };
     return table;
 }
@@ -171,7 +171,7 @@ TEST_F(RegFileLoad, EveryConstructReadsBackInEveryEncoding) {
             const std::string lines = !version5 && c.version4 ? c.version4 : c.version5;
             const std::vector<BYTE> file = encoding.encode(lines, version5);
             ASSERT_TRUE(loadRegFileBytes("constructs.reg", file.data(), file.size()));
-            EXPECT_EQ(describe(readValue(c.root, c.path, c.name)), describe(c.expected));
+            EXPECT_EQ(describe(readRawValue(c.root, c.path, c.name)), describe(c.expected));
             clearTestKeys();
         }
     }
@@ -259,9 +259,9 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
         ASSERT_TRUE(loadRegFileBytes("unicode.reg", f.file.data(), f.file.size()));
-        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\K\xe9y\x80",
+        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\K\xe9y\x80",
                                      "Gr\xfc\xdf" "e")),
-                  describe(ReadValue{REG_SZ, std::vector<BYTE>(expected.begin(), expected.end())}));
+                  describe(storedValue(REG_SZ, std::vector<BYTE>(expected.begin(), expected.end()))));
         clearTestKeys();
     }
     EXPECT_EQ(expected, std::string("\xe9\x80 O ?? \x82", 9) + '\0');
@@ -276,7 +276,7 @@ TEST_F(RegFileLoad, AKeyNameKeepsTheCharactersThatTheCodePageReadsAsABackslash) 
     ASSERT_TRUE(loadRegFileBytes("backslash.reg", file.data(), file.size()));
     EXPECT_EQ(describe(readWideValue(HKEY_CURRENT_USER, u"Software\\DuzRegFileTest\\A\uFE68B\uFF3CC",
                                      u"\uFF3C")),
-              describe(ReadValue{REG_SZ, wideTextBytes(u"\uFF3C")}));
+              describe(storedValue(REG_SZ, wideTextBytes(u"\uFF3C"))));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A"));
 }
 

@@ -46,8 +46,8 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
         });
         EXPECT_TRUE(loadRegFile(fifo.c_str()));
         writer.join();
-        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, kKey, "v")),
-                  describe(ReadValue{REG_SZ, bytesOf("read\0"sv)}));
+        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
+                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
         wipe();
     }
     {
@@ -58,8 +58,8 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
         ::close(ends[1]);
         EXPECT_TRUE(loadRegFile(("/dev/fd/" + std::to_string(ends[0])).c_str()));
         ::close(ends[0]);
-        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, kKey, "v")),
-                  describe(ReadValue{REG_SZ, bytesOf("read\0"sv)}));
+        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
+                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
         wipe();
     }
 }

@@ -146,7 +146,7 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
     const char* const names[] = {"all bytes", "all bytes, binary", "high bytes", "expand", "multi",
                                  "lines", "empty sz", "three", "big type", "q\"u\\o\xe9", ""};
     std::vector<std::string> before;
-    for (const char* name : names) before.push_back(describe(readValue(HKEY_CURRENT_USER, path, name)));
+    for (const char* name : names) before.push_back(describe(readRawValue(HKEY_CURRENT_USER, path, name)));
 
     const std::string first = scratch.path("first.reg"), second = scratch.path("second.reg");
     ASSERT_TRUE(saveRegFile(first.c_str()));
@@ -162,11 +162,11 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
     EXPECT_EQ(fromUtf16File(a), fromUtf16File(b));
     for (size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, path, names[i])), before[i]);
-        EXPECT_EQ(describe(readValue(HKEY_LOCAL_MACHINE, path, names[i])), before[i]);
+        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, path, names[i])), before[i]);
+        EXPECT_EQ(describe(readRawValue(HKEY_LOCAL_MACHINE, path, names[i])), before[i]);
     }
-    EXPECT_EQ(describe(readValue(HKEY_CURRENT_USER, path + "\\Sub]Key\\K\xe9y\x80", "v")),
-              describe(ReadValue{REG_DWORD, range(9, 13)}));
+    EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, path + "\\Sub]Key\\K\xe9y\x80", "v")),
+              describe(storedValue(REG_DWORD, range(9, 13))));
     // Nothing is left beside the file.
     size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {

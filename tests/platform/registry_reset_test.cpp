@@ -18,8 +18,8 @@ using RegistryReset = RegistryTest;
 TEST_F(RegistryReset, WindowsRefusesAndKeepsEveryKeyAndValue) {
     setString(key.below("kept"), "name", "text");
     EXPECT_EQ(os::resetRegistryStandIn(), ERROR_NOT_SUPPORTED);
-    EXPECT_EQ(readValue(TestKey::root(), key.below("kept"), "name"),
-              (ReadValue{REG_SZ, textBytes("text")}));
+    EXPECT_EQ(readRawValue(TestKey::root(), key.below("kept"), "name"),
+              (storedValue(REG_SZ, textBytes("text"))));
 }
 
 #else
@@ -54,7 +54,7 @@ TEST_F(RegistryReset, LinuxEmptiesEveryRootBackToTheKeysOfANewRegistry) {
     for (const Planted& planted : PLANTED) {
         SCOPED_TRACE(planted.path);
         EXPECT_FALSE(keyExists(planted.root, planted.path));
-        EXPECT_EQ(readValue(planted.root, "", "onRoot"), std::nullopt);
+        EXPECT_EQ(readRawValue(planted.root, "", "onRoot").result, ERROR_FILE_NOT_FOUND);
     }
     EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
     EXPECT_TRUE(subkeyNames(HKEY_CURRENT_USER, "").empty());
@@ -71,8 +71,8 @@ TEST_F(RegistryReset, LinuxEmptiesEveryRootBackToTheKeysOfANewRegistry) {
 
     // The registry works on as before.
     setString(key.below("again"), "name", "after");
-    EXPECT_EQ(readValue(TestKey::root(), key.below("again"), "name"),
-              (ReadValue{REG_SZ, textBytes("after")}));
+    EXPECT_EQ(readRawValue(TestKey::root(), key.below("again"), "name"),
+              (storedValue(REG_SZ, textBytes("after"))));
 }
 
 #endif

@@ -57,7 +57,7 @@ TEST_F(RegistryWide, NamesAndTextReadBackAsWritten) {
     const std::u16string path = std::u16string(key.path().begin(), key.path().end()) + u"\\" +
                                 kKeyName;
     EXPECT_EQ(describe(readWideValue(TestKey::root(), path, kValueName)),
-              describe(ReadValue{REG_SZ, data}));
+              describe(storedValue(REG_SZ, data)));
 
     WCHAR name[64];
     DWORD nameSize = 64;

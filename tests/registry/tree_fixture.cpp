@@ -22,7 +22,7 @@ HKEY openKey(const std::string& path) {
     return result == ERROR_SUCCESS ? key : nullptr;
 }
 
-Value readValue(HKEY key, const std::string& name) {
+Value readRawValue(HKEY key, const std::string& name) {
     Value value{name, REG_NONE, {}};
     DWORD size = 0;
     EXPECT_EQ(os::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size),
@@ -52,7 +52,7 @@ void readKey(const std::string& top, const std::string& relative, std::vector<Ke
     std::vector<std::string> names = valueNames(path);
     std::sort(names.begin(), names.end());
     if (HKEY handle = openKey(path)) {
-        for (const std::string& name : names) key.values.push_back(readValue(handle, name));
+        for (const std::string& name : names) key.values.push_back(readRawValue(handle, name));
         os::RegCloseKey(handle);
     }
     tree->push_back(key);

@@ -126,11 +126,11 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         } else {
             // The copy merges into the destination: its link and its value stay as they were.
             EXPECT_EQ(linkTarget(backup + "\\Current"), fullName(settings));
-            EXPECT_TRUE(readValue(TestKey::root(), backup, "old").has_value());
-            EXPECT_EQ(describe(readValue(TestKey::root(), backup, "theme")),
-                      describe(readValue(TestKey::root(), settings, "theme")));
-            EXPECT_EQ(describe(readValue(TestKey::root(), backup + "\\Window", "size")),
-                      describe(readValue(TestKey::root(), settings + "\\Window", "size")));
+            EXPECT_EQ(readRawValue(TestKey::root(), backup, "old").result, ERROR_SUCCESS);
+            EXPECT_EQ(describe(readRawValue(TestKey::root(), backup, "theme")),
+                      describe(readRawValue(TestKey::root(), settings, "theme")));
+            EXPECT_EQ(describe(readRawValue(TestKey::root(), backup + "\\Window", "size")),
+                      describe(readRawValue(TestKey::root(), settings + "\\Window", "size")));
         }
     }
 }

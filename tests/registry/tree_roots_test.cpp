@@ -46,10 +46,10 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
                               dest.c_str(), machine()),
                       REG_STATUS_OK);
             EXPECT_NOTHING_HELD();
-            EXPECT_EQ(describe(readValue(HKEY_CLASSES_ROOT, dest, "s")),
-                      describe(readValue(TestKey::root(), key.below("src"), "s")));
-            EXPECT_EQ(describe(readValue(HKEY_CLASSES_ROOT, dest + "\\child", "bytes")),
-                      describe(readValue(TestKey::root(), key.below("src\\child"), "bytes")));
+            EXPECT_EQ(describe(readRawValue(HKEY_CLASSES_ROOT, dest, "s")),
+                      describe(readRawValue(TestKey::root(), key.below("src"), "s")));
+            EXPECT_EQ(describe(readRawValue(HKEY_CLASSES_ROOT, dest + "\\child", "bytes")),
+                      describe(readRawValue(TestKey::root(), key.below("src\\child"), "bytes")));
         }
         deleteKeyTree(HKEY_CLASSES_ROOT, leaf);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "test_key.h"
 
@@ -71,28 +72,26 @@ bool keyExists(HKEY root, const std::string& path) {
     return openKey(root, path, &key, KEY_READ) == ERROR_SUCCESS;
 }
 
-std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std::string& name) {
-    RawValue raw = readRawValue(root, path, name.c_str());
-    if (raw.result != ERROR_SUCCESS) return std::nullopt;
-    return ReadValue{raw.type, std::move(raw.bytes)};
+RawValue storedValue(DWORD type, std::vector<BYTE> bytes) {
+    return RawValue{ERROR_SUCCESS, type, std::move(bytes)};
 }
 
-std::optional<ReadValue> readWideValue(HKEY root, const std::u16string& path,
-                                       const std::u16string& name) {
+RawValue readWideValue(HKEY root, const std::u16string& path, const std::u16string& name) {
+    RawValue value;
     HKEY key = nullptr;
-    if (os::RegOpenKeyExW(root, reinterpret_cast<LPCWSTR>(path.c_str()), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
+    value.result =
+        os::RegOpenKeyExW(root, reinterpret_cast<LPCWSTR>(path.c_str()), 0, KEY_READ, &key);
+    if (value.result != ERROR_SUCCESS) return value;
     const auto* wideName = reinterpret_cast<LPCWSTR>(name.c_str());
-    ReadValue value;
     DWORD size = 0;
-    LONG result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, nullptr, &size);
-    value.data.resize(size);
-    if (result == ERROR_SUCCESS && size)
-        result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, value.data.data(), &size);
+    value.result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, nullptr, &size);
+    if (value.result == ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        value.result =
+            os::RegQueryValueExW(key, wideName, nullptr, &value.type, value.bytes.data(), &size);
+        value.bytes.resize(size);
+    }
     os::RegCloseKey(key);
-    if (result != ERROR_SUCCESS) return std::nullopt;
-    value.data.resize(size);
     return value;
 }
 
@@ -106,10 +105,10 @@ std::vector<BYTE> wideTextBytes(const std::u16string& text) {
     return bytes;
 }
 
-std::string describe(const std::optional<ReadValue>& value) {
-    if (!value) return "(missing)";
-    std::string text = "type " + std::to_string(value->type) + ":";
-    for (BYTE b : value->data) {
+std::string describe(const RawValue& value) {
+    if (value.result != ERROR_SUCCESS) return "(not read: " + std::to_string(value.result) + ")";
+    std::string text = "type " + std::to_string(value.type) + ":";
+    for (BYTE b : value.bytes) {
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02x", b);
         text += hex;

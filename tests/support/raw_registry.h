@@ -3,7 +3,6 @@
 // routines. Every test folder uses these.
 #pragma once
 
-#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -30,14 +29,23 @@ LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM acces
 LONG createAndOpenKey(HKEY root, const std::string& path, OpenedKey* opened,
                       const char* keyClass = nullptr, DWORD* disposition = nullptr);
 
+// A value as the registry holds it, or the result that said it could not be read: a missing
+// key or value, RawValue{}, is the result 2 with no type and no bytes.
 struct RawValue {
     LONG result = ERROR_FILE_NOT_FOUND;  // of opening the key or querying the value
     DWORD type = REG_NONE;
     std::vector<BYTE> bytes;
+    bool operator==(const RawValue&) const = default;
 };
+// A value that was read: the result 0 with the type and the bytes.
+RawValue storedValue(DWORD type, std::vector<BYTE> bytes);
 
 // The type and every byte of a value; a null or empty name reads the default value.
 RawValue readRawValue(HKEY root, const std::string& path, const char* name);
+// The same through the wide functions, which give string data in UTF-16.
+RawValue readWideValue(HKEY root, const std::u16string& path, const std::u16string& name);
+// The value's type and its bytes in hex, or the result of a failed read, for messages.
+std::string describe(const RawValue& value);
 // Creates the key as needed (without a class text) and writes the value. A zero byte follows
 // the bytes in memory, where a string write may look for its terminator.
 LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD type,
@@ -49,22 +57,8 @@ bool keyExists(HKEY root, const std::string& path);
 // opened.
 std::vector<std::string> subkeyNames(HKEY root, const std::string& path);
 
-// A value's type and bytes, or nothing when the key or the value is missing.
-struct ReadValue {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    bool operator==(const ReadValue& other) const {
-        return type == other.type && data == other.data;
-    }
-};
-std::optional<ReadValue> readValue(HKEY root, const std::string& path, const std::string& name);
-// The same through the wide functions, which give string data in UTF-16.
-std::optional<ReadValue> readWideValue(HKEY root, const std::u16string& path,
-                                       const std::u16string& name);
 // A text's UTF-16LE bytes followed by its terminating zero character.
 std::vector<BYTE> wideTextBytes(const std::u16string& text);
-// The value's type and its bytes in hex, or "(missing)", for messages.
-std::string describe(const std::optional<ReadValue>& value);
 // writeRawValue, expecting it to succeed; a failure names the caller's line.
 void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
               const std::vector<BYTE>& bytes,
