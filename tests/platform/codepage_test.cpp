@@ -91,6 +91,29 @@ TEST(CodePage, TheAnsiCodePagesOwnTextConvertsAsItsTableHasIt) {
     EXPECT_TRUE(toWide(own.bytes) == text);
 }
 
+// Runs of ASCII longer than a machine word before, after and between other characters: each
+// part converts as it does alone, wherever the other character falls.
+TEST(CodePage, AsciiAroundOtherCharactersConvertsAsEachPartAlone) {
+    const CodePageText& own = codePageText();
+    const std::string ascii = "Software\\Duz64Izu221 Bench";
+    const Wide asciiWide(ascii.begin(), ascii.end());
+    const Wide others[] = {Wide(own.text.begin(), own.text.end()),
+                           Wide(own.foreign.begin(), own.foreign.end()), units({0xD800})};
+    for (size_t at = 0; at <= ascii.size(); ++at) {
+        SCOPED_TRACE("at " + std::to_string(at));
+        for (const Wide& other : others) {
+            Wide text = asciiWide;
+            text.insert(at, other);
+            EXPECT_EQ(toAnsi(text), ascii.substr(0, at) + toAnsi(other) + ascii.substr(at));
+        }
+        std::string bytes = ascii;
+        bytes.insert(at, own.bytes);
+        Wide expected = asciiWide;
+        expected.insert(at, toWide(own.bytes));
+        EXPECT_TRUE(toWide(bytes) == expected);
+    }
+}
+
 TEST(CodePage, EveryAnsiCharacterConvertsExactlyBothWays) {
     for (UINT codePage : codePages1252()) {
         for (unsigned byte = 0; byte < 256; ++byte) {
@@ -206,19 +229,27 @@ TEST(CodePage, ASizeQueryWritesNothing) {
 }
 
 TEST(CodePage, AnOutputTooSmallGivesZeroAndNothingPastItsEnd) {
-    const Wide wide = units({'a', 'b', 'c'});
-    for (int size = 1; size < 3; ++size) {
-        SCOPED_TRACE("output size " + std::to_string(size));
-        char ansi[4] = {GUARD_CHAR, GUARD_CHAR, GUARD_CHAR, GUARD_CHAR};
-        EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), 3, ansi, size, nullptr, nullptr),
-                  0);
-        EXPECT_EQ(std::string(ansi + size, 4 - static_cast<size_t>(size)),
-                  std::string(4 - static_cast<size_t>(size), GUARD_CHAR));
+    // A short text, and one longer than the runs of ASCII that are converted a word at a time.
+    for (const std::string ansi : {"abc", "Software\\Duz64Izu221\\Bench"}) {
+        const Wide wide(ansi.begin(), ansi.end());
+        const int length = static_cast<int>(ansi.size());
+        for (int size = 1; size < length; ++size) {
+            SCOPED_TRACE(ansi + ", output size " + std::to_string(size));
+            std::string out(ansi.size() + 1, GUARD_CHAR);
+            EXPECT_EQ(os::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, out.data(), size,
+                                              nullptr, nullptr),
+                      0);
+            EXPECT_EQ(out.substr(static_cast<size_t>(size)),
+                      std::string(out.size() - static_cast<size_t>(size), GUARD_CHAR));
 
-        WCHAR back[4] = {static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT), static_cast<WCHAR>(GUARD_UNIT)};
-        EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "abc", 3, back, size), 0);
-        EXPECT_EQ(Wide(back + size, 4 - static_cast<size_t>(size)),
-                  Wide(4 - static_cast<size_t>(size), static_cast<WCHAR>(GUARD_UNIT)));
+            Wide back(ansi.size() + 1, static_cast<WCHAR>(GUARD_UNIT));
+            EXPECT_EQ(os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, ansi.data(), length,
+                                              back.data(), size),
+                      0);
+            EXPECT_TRUE(back.substr(static_cast<size_t>(size)) ==
+                        Wide(back.size() - static_cast<size_t>(size),
+                             static_cast<WCHAR>(GUARD_UNIT)));
+        }
     }
 }
 

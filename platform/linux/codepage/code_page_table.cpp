@@ -40,6 +40,10 @@ void build(const CodePage& page, CodePageTable& table) {
             for (unsigned trail = 1; trail < 0x100; ++trail)
                 give(table.pairs[lead][trail], (lead << 8) | trail);
     for (const UnitCode& exception : page.fromWide) table.fromWide[exception.unit] = exception.code;
+    table.asciiSame = true;
+    for (unsigned code = 0; code < 0x80; ++code)
+        if (table.lead[code] || table.single[code] != code || table.fromWide[code] != code)
+            table.asciiSame = false;
 }
 
 }  // namespace

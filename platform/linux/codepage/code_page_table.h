@@ -15,6 +15,9 @@ struct CodePageTable {
     char16_t pairs[256][256];    // the unit of each lead and trail byte
     char16_t pairDefault;        // the unit of a pair the code page leaves undefined
     uint16_t fromWide[0x10000];  // bytes for each unit: a pair when above 0xFF
+    // Whether every byte and unit below 0x80 converts to itself, both ways, as the measured
+    // data says (true of every code page here): runs of them are then copied straight across.
+    bool asciiSame;
 };
 
 // Whether converting the unit uses the default character: it gives "?" without being "?", as

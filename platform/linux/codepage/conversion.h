@@ -2,6 +2,7 @@
 // arguments and the output that counts what it is given and stores what fits.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "linux/codepage/active_code_page.h"
@@ -38,6 +39,22 @@ size_t sourceUnits(const Unit* source, int length) {
     return n + 1;
 }
 
+// The length of the run of units below 0x80 at the start of the text: eight bytes at a time,
+// then unit by unit from the word that holds the first other unit.
+template <typename Unit>
+size_t asciiRun(const Unit* source, size_t units) {
+    static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+    constexpr size_t PER_WORD = sizeof(uint64_t) / sizeof(Unit);
+    constexpr uint64_t HIGH_BITS = sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
+    size_t n = 0;
+    for (uint64_t word = 0; n + PER_WORD <= units; n += PER_WORD) {
+        std::memcpy(&word, source + n, sizeof word);
+        if (word & HIGH_BITS) break;
+    }
+    while (n < units && source[n] < 0x80) ++n;
+    return n;
+}
+
 // The argument rules common to both directions: a source and a non-zero source length, and an
 // output size that is not negative and that comes with an output when it is not 0.
 template <typename SourceUnit, typename OutputUnit>
@@ -66,6 +83,18 @@ struct Output {
         count += n;
     }
     void put(Unit unit) { put(&unit, 1); }
+    // Each source unit as one unit of the output, as put of each in turn would store it.
+    template <typename Source>
+    void putEach(const Source* units, size_t n) {
+        if (size != 0 && !overflow) {
+            if (count + n > size) {
+                for (size_t i = 0; i < n; ++i) put(static_cast<Unit>(units[i]));
+                return;
+            }
+            for (size_t i = 0; i < n; ++i) out[count + i] = static_cast<Unit>(units[i]);
+        }
+        count += n;
+    }
 
     // The function's result: the count, or 0 when the output was too small.
     int result() const { return overflow ? 0 : static_cast<int>(count); }

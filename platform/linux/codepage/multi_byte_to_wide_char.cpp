@@ -11,12 +11,18 @@ namespace {
 // reads a lead byte that ends the text as U+0000.
 void fromTable(const duz::codepage::CodePageTable& table, const unsigned char* source,
                size_t bytes, duz::codepage::Output<char16_t>& out, bool kernel = false) {
-    for (size_t i = 0; i < bytes; ++i) {
-        const unsigned char byte = source[i];
+    for (size_t i = 0; i < bytes;) {
+        if (table.asciiSame) {
+            const size_t run = duz::codepage::asciiRun(source + i, bytes - i);
+            out.putEach(source + i, run);
+            i += run;
+            if (i == bytes) break;
+        }
+        const unsigned char byte = source[i++];
         if (!table.lead[byte]) {
             out.put(table.single[byte]);
-        } else if (i + 1 < bytes && (kernel || source[i + 1] != 0)) {
-            out.put(source[i + 1] ? table.pairs[byte][source[i + 1]] : table.pairDefault);
+        } else if (i < bytes && (kernel || source[i] != 0)) {
+            out.put(source[i] ? table.pairs[byte][source[i]] : table.pairDefault);
             ++i;
         } else {
             out.put(kernel ? u'\0' : table.single[byte]);
@@ -70,10 +76,10 @@ char32_t decodeUtf8(const unsigned char* source, size_t bytes, size_t& i) {
 void fromUtf8(const unsigned char* source, size_t bytes, duz::codepage::Output<char16_t>& out) {
     size_t i = 0;
     while (i < bytes) {
-        if (source[i] < 0x80) {
-            out.put(source[i++]);
-            continue;
-        }
+        const size_t run = duz::codepage::asciiRun(source + i, bytes - i);
+        out.putEach(source + i, run);
+        i += run;
+        if (i == bytes) break;
         const char32_t c = decodeUtf8(source, bytes, i);
         if (c >= 0x110000) {
             out.put(u'\uFFFD');

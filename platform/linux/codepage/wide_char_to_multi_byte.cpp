@@ -14,6 +14,12 @@ void toTable(const duz::codepage::CodePageTable& table, const char16_t* source, 
              duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
+        if (table.asciiSame) {
+            const size_t run = duz::codepage::asciiRun(source + i, units - i);
+            out.putEach(source + i, run);
+            i += run;
+            if (i == units) break;
+        }
         uint16_t code = table.fromWide[source[i]];
         if (usesDefault(table, source[i])) {
             defaulted = true;
@@ -40,6 +46,10 @@ void toUtf8(const char16_t* source, size_t units, duz::codepage::Output<char>& o
             LPBOOL usedDefault) {
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
+        const size_t run = duz::codepage::asciiRun(source + i, units - i);
+        out.putEach(source + i, run);
+        i += run;
+        if (i == units) break;
         char32_t c = source[i];
         if (isHighSurrogate(source[i]) && i + 1 < units && isLowSurrogate(source[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (source[i + 1] - 0xDC00u);
