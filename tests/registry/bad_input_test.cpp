@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "code_page.h"
 #include "every_routine.h"
 #include "raw_registry.h"
 #include "registry_lib.h"
@@ -113,6 +114,30 @@ TEST_F(BadInput, AValueNameTooLongForTheRegistryIsRefused) {
         EXPECT_NE(regDeleteValue(root, p, name.c_str(), nullptr), REG_STATUS_OK);
     }
     EXPECT_EQ(regSetExpandString(root, p, "v", "still usable", nullptr), REG_STATUS_OK);
+}
+
+TEST_F(BadInput, ValueNamesUpToTheLongestAreWrittenReadAndDeleted) {
+    const char* p = key.path().c_str();
+    // More bytes than the longest key name, of the code page's own characters, and a letter
+    // last, so that a byte fewer is a character fewer.
+    std::string ownText;
+    while (ownText.size() <= 300) ownText += codePageText().bytes;
+    ownText += 'n';
+    for (const std::string& name : {std::string(255, 'n'), std::string(256, 'n'),
+                                    std::string(257, 'n'), std::string(16383, 'n'), ownText}) {
+        SCOPED_TRACE("value name of " + std::to_string(name.size()) + " bytes");
+        ASSERT_EQ(regSetExpandString(root, p, name.c_str(), "x", nullptr), REG_STATUS_OK);
+        ValueBuffer buffer;
+        EXPECT_EQ(regGetValue(root, p, name.c_str(), buffer.data(), nullptr), REG_STATUS_OK);
+        EXPECT_STREQ(buffer.data(), "x");
+        // A character fewer names another value.
+        const std::string shorter = name.substr(0, name.size() - 1);
+        EXPECT_EQ(regGetValue(root, p, shorter.c_str(), buffer.data(), nullptr),
+                  ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(regDeleteValue(root, p, name.c_str(), nullptr), REG_STATUS_OK);
+        EXPECT_EQ(regGetValue(root, p, name.c_str(), buffer.data(), nullptr),
+                  ERROR_FILE_NOT_FOUND);
+    }
 }
 
 TEST_F(BadInput, ValueNamesWithAnyBytesAreValueNamesLikeAnyOther) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "linux/codepage/registry_text.h"
@@ -31,5 +32,32 @@ inline bool namesNoValue(LPCSTR name) { return textUnits(name) > MAX_VALUE_NAME_
 
 // The name in UTF-16; a null name and the empty one are the same.
 inline Name wideName(LPCSTR name) { return name ? toUnits(name, std::strlen(name)) : Name(); }
+
+// The same where it is only looked at: held on the stack up to the longest key name, so that
+// a call converts its name without a heap block, and on the heap only beyond (a long value
+// name).
+class WideName {
+public:
+    explicit WideName(LPCSTR name) {
+        if (!name) return;
+        const size_t bytes = std::strlen(name);
+        char16_t* units = units_;
+        // Every unit takes at least one byte.
+        if (bytes > STACK_UNITS) {
+            heap_.reset(new char16_t[bytes]);
+            units = heap_.get();
+        }
+        length_ = duz::codepage::registryToWide(name, bytes, units, bytes);
+    }
+    WideName(const WideName&) = delete;
+    WideName& operator=(const WideName&) = delete;
+    std::u16string_view units() const { return {heap_ ? heap_.get() : units_, length_}; }
+
+private:
+    static constexpr size_t STACK_UNITS = 256;
+    char16_t units_[STACK_UNITS];
+    std::unique_ptr<char16_t[]> heap_;
+    size_t length_ = 0;
+};
 
 }  // namespace duz::stand_in

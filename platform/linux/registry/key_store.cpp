@@ -16,7 +16,7 @@ Key* findSubkey(const Key& key, std::u16string_view name) {
     return found == key.subkeys->end() ? nullptr : found->second.get();
 }
 
-const Value* findValue(const Key& key, const Name& name) {
+const Value* findValue(const Key& key, std::u16string_view name) {
     if (!key.values) return nullptr;
     const auto found = findEntry(*key.values, name);
     return found == key.values->end() ? nullptr : &found->second;

@@ -89,7 +89,7 @@ Key* predefinedKey(HKEY handle);
 // The subkey of that name, or null. Needs the store lock, shared at least.
 Key* findSubkey(const Key& key, std::u16string_view name);
 // The value of that name, or null. Needs the store lock, shared at least.
-const Value* findValue(const Key& key, const Name& name);
+const Value* findValue(const Key& key, std::u16string_view name);
 // Adds a new subkey; needs the store lock alone and a name the key does not hold yet.
 Key* addSubkey(Key& key, std::u16string_view name, const Name& keyClass);
 

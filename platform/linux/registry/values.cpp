@@ -21,7 +21,7 @@ std::vector<BYTE> dataOf(const Value& value, Form form) {
     return value.data;
 }
 
-LONG queryValue(HKEY key, const Name& name, Form form, LPDWORD type, LPBYTE data,
+LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPBYTE data,
                 LPDWORD size) {
     // Wine reports a size of 0 to a query for the size alone until the value is found, and
     // through the ANSI function the type REG_NONE; the wide one leaves the type as it was.
@@ -48,7 +48,7 @@ LONG queryValue(HKEY key, const Name& name, Form form, LPDWORD type, LPBYTE data
     return ERROR_SUCCESS;
 }
 
-LONG setValue(HKEY key, const Name& name, DWORD type, std::vector<BYTE> data) {
+LONG setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data) {
     Value fresh;
     fresh.type = type;
     fresh.data.swap(data);
@@ -57,7 +57,7 @@ LONG setValue(HKEY key, const Name& name, DWORD type, std::vector<BYTE> data) {
     if (const LONG status = openedKey(key, KEY_SET_VALUE, &opened)) return status;
     if (!opened->values) opened->values = std::make_unique<NameTree<Value>>();
     // An existing value keeps the name it was created with.
-    const auto inserted = opened->values->insert(std::make_pair(name, Value{}));
+    const auto inserted = opened->values->insert(std::make_pair(Name(name), Value{}));
     if (inserted.second) ++opened->changes;
     auto stored = inserted.first;
     stored->second.type = fresh.type;
@@ -66,7 +66,7 @@ LONG setValue(HKEY key, const Name& name, DWORD type, std::vector<BYTE> data) {
     return ERROR_SUCCESS;
 }
 
-LONG deleteValue(HKEY key, const Name& name) {
+LONG deleteValue(HKEY key, std::u16string_view name) {
     if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
     Value removed;
     std::unique_lock<SplitLock> lock(storeLock());
@@ -93,7 +93,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LP
                       LPDWORD size) {
     return guarded([&]() -> LONG {
         if ((data && !size) || reserved) return ERROR_INVALID_PARAMETER;
-        return queryValue(key, wideName(name), Form::wide, type, data, size);
+        return queryValue(key, wideView(name), Form::wide, type, data, size);
     });
 }
 
@@ -101,13 +101,13 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPB
                       LPDWORD size) {
     return guarded([&]() -> LONG {
         if ((data && !size) || reserved || !isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        return queryValue(key, wideName(name), Form::ansi, type, data, size);
+        return queryValue(key, WideName(name).units(), Form::ansi, type, data, size);
     });
 }
 
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     return guarded([&]() -> LONG {
-        const Name valueName = wideName(name);
+        const std::u16string_view valueName = wideView(name);
         if (valueName.size() > MAX_VALUE_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
@@ -131,18 +131,18 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
         std::vector<BYTE> stored = isStringType(type) ? wideData(data, size)
                                                       : std::vector<BYTE>(data, data + size);
-        return setValue(key, wideName(name), type, std::move(stored));
+        return setValue(key, WideName(name).units(), type, std::move(stored));
     });
 }
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
-    return guarded([&]() -> LONG { return deleteValue(key, wideName(name)); });
+    return guarded([&]() -> LONG { return deleteValue(key, wideView(name)); });
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     return guarded([&]() -> LONG {
         if (!isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        return deleteValue(key, wideName(name));
+        return deleteValue(key, WideName(name).units());
     });
 }
 

@@ -23,6 +23,6 @@ inline std::u16string_view wideView(LPCWSTR name) {
 
 inline Name wideName(LPCWSTR name) { return Name(wideView(name)); }
 
-inline bool namesNoValue(const Name& name) { return name.size() > MAX_VALUE_NAME_LENGTH; }
+inline bool namesNoValue(std::u16string_view name) { return name.size() > MAX_VALUE_NAME_LENGTH; }
 
 }  // namespace duz::stand_in
