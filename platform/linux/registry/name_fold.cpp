@@ -17,17 +17,28 @@ Name toUnits(const char* text, size_t bytes) {
     return units;
 }
 
-std::string fromUnits(const char16_t* units, size_t count) {
-    std::string text;
+namespace {
+
+// The units in the ANSI code page, in a container of bytes of the caller's choice, so that
+// each text is converted into the block it is handed out in.
+template <typename Text>
+Text convertedBack(const char16_t* units, size_t count) {
+    Text text;
     if (count == 0) return text;
     const auto* wide = reinterpret_cast<LPCWCH>(units);
     const int length = count > INT_MAX ? INT_MAX : static_cast<int>(count);
     text.resize(static_cast<size_t>(
         target::WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)));
     if (!text.empty())
-        target::WideCharToMultiByte(CP_ACP, 0, wide, length, text.data(),
+        target::WideCharToMultiByte(CP_ACP, 0, wide, length, reinterpret_cast<char*>(text.data()),
                                     static_cast<int>(text.size()), nullptr, nullptr);
     return text;
+}
+
+}  // namespace
+
+std::string fromUnits(const char16_t* units, size_t count) {
+    return convertedBack<std::string>(units, count);
 }
 
 std::vector<unsigned char> wideData(const unsigned char* data, size_t size) {
@@ -40,8 +51,7 @@ std::vector<unsigned char> wideData(const unsigned char* data, size_t size) {
 std::vector<unsigned char> ansiData(const std::vector<unsigned char>& data) {
     Name units(data.size() / sizeof(char16_t), u'\0');
     if (!units.empty()) std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
-    const std::string text = fromUnits(units.data(), units.size());
-    return std::vector<unsigned char>(text.begin(), text.end());
+    return convertedBack<std::vector<unsigned char>>(units.data(), units.size());
 }
 
 namespace {

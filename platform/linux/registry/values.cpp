@@ -15,10 +15,12 @@ namespace {
 // Which functions a value goes through: their string data and its terminator.
 enum class Form { wide, ansi };
 
-// The data as the form gives it out.
-std::vector<BYTE> dataOf(const Value& value, Form form) {
-    if (form == Form::ansi && isStringType(value.type)) return ansiData(value.data);
-    return value.data;
+// The data as the form gives it out: the stored bytes themselves, or for the strings of the
+// ANSI functions their conversion, held in converted.
+const std::vector<BYTE>& dataOf(const Value& value, Form form, std::vector<BYTE>& converted) {
+    if (form != Form::ansi || !isStringType(value.type)) return value.data;
+    converted = ansiData(value.data);
+    return converted;
 }
 
 LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPBYTE data,
@@ -29,7 +31,7 @@ LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPB
     if (type && form == Form::ansi) *type = REG_NONE;
     if (size && !data) *size = 0;
     if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
-    std::vector<BYTE> found;
+    std::vector<BYTE> converted;  // freed after the lock is released
     {
         std::shared_lock<SplitLock> lock(storeLock());
         Key* opened = nullptr;
@@ -38,7 +40,7 @@ LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPB
         if (!value) return ERROR_FILE_NOT_FOUND;
         if (type) *type = value->type;
         if (!size) return ERROR_SUCCESS;
-        found = dataOf(*value, form);
+        const std::vector<BYTE>& found = dataOf(*value, form, converted);
         const auto length = static_cast<DWORD>(found.size());
         *size = length;
         if (!data) return ERROR_SUCCESS;
