@@ -20,9 +20,9 @@ RegStatus checkKey(TreeWalk* walk, void*) {
             level.paired = nullptr;
         if (level.paired != nullptr && regIsLink(level.paired)) return REG_STATUS_INDETERMINATE;
     }
-    char name[TREE_NAME_CAPACITY + 1];
+    char name[TREE_NAME_CAPACITY<char> + 1];
     for (DWORD i = 0;; ++i) {
-        DWORD length = TREE_NAME_CAPACITY;
+        DWORD length = TREE_NAME_CAPACITY<char>;
         const LONG found = os::RegEnumValueA(level.key, i, name, &length, nullptr, nullptr,
                                              nullptr, nullptr);
         if (found == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;

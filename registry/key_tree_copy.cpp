@@ -7,9 +7,9 @@ namespace {
 // Copies every value of the source key into the destination key, with its type and bytes,
 // each through the copy's one value buffer.
 RegStatus copyValues(HKEY source, HKEY dest, ValueBuffer* buffer) {
-    char name[TREE_NAME_CAPACITY + 1];
+    char name[TREE_NAME_CAPACITY<char> + 1];
     for (DWORD i = 0;; ++i) {
-        DWORD length = TREE_NAME_CAPACITY;
+        DWORD length = TREE_NAME_CAPACITY<char>;
         LONG result =
             os::RegEnumValueA(source, i, name, &length, nullptr, nullptr, nullptr, nullptr);
         if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;

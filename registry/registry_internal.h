@@ -137,53 +137,100 @@ LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWOR
 // subkeys, and never leads to its target. The levels live in a block from os::malloc that
 // grows as the walk goes down, to TREE_DEPTH_LIMIT levels (the deepest the Windows registry
 // holds), so deep trees need neither recursion nor long paths (Wine's ANSI functions refuse
-// paths beyond 260 characters).
+// paths beyond 260 characters). One walk for both forms of the routines: names in bytes
+// through the ANSI functions, or in UTF-16 through the wide ones.
 constexpr size_t TREE_DEPTH_LIMIT = 512;
-// The longest subkey name that the walk reads, as every routine reads names.
-constexpr DWORD TREE_NAME_CAPACITY = REG_NAME_CAPACITY;
+// The longest subkey name that the walk reads: RegEnumKeyA is offered 1024 bytes, and
+// RegEnumKeyExW room for the 255 units of the longest name that the registry stores.
+template <typename Char>
+constexpr DWORD TREE_NAME_CAPACITY = sizeof(Char) == 1 ? 1024 : 255;
 
-struct TreeLevel {
+template <typename Char>
+struct TreeLevelOf {
     HKEY key;
-    HKEY paired;                        // a key the routine holds with this one, or null
-    DWORD next;                         // the next subkey index to visit
-    char name[TREE_NAME_CAPACITY + 1];  // the key's name below its parent; "" for the top
+    HKEY paired;  // a key the routine holds with this one, or null
+    DWORD next;   // the next subkey index to visit
+    Char name[TREE_NAME_CAPACITY<Char> + 1];  // the key's name below its parent; "" for the top
 };
 
-struct TreeWalk {
-    HKEY root = nullptr;  // resolved, or connected when a machine is named
+template <typename Char>
+struct TreeWalkOf {
+    HKEY root = nullptr;  // for regWalkStart: resolved, or connected when a machine is named
     const char* machine = nullptr;
-    TreeLevel* levels = nullptr;
+    TreeLevelOf<Char>* levels = nullptr;
     size_t depth = 0;  // levels open; levels[depth - 1] is the current key
     size_t capacity = 0;
 };
+using TreeWalk = TreeWalkOf<char>;
+using TreeLevel = TreeLevelOf<char>;
+using WideTreeWalk = TreeWalkOf<WCHAR>;
+
+// The registry functions of each form that the walk and the tree routines call by name.
+inline LONG regOpenNamed(HKEY parent, const char* name, DWORD options, REGSAM access,
+                         HKEY* key) {
+    return os::RegOpenKeyExA(parent, name, options, access, key);
+}
+inline LONG regOpenNamed(HKEY parent, const WCHAR* name, DWORD options, REGSAM access,
+                         HKEY* key) {
+    return os::RegOpenKeyExW(parent, name, options, access, key);
+}
+inline LONG regDeleteNamed(HKEY parent, const char* name) { return os::RegDeleteKeyA(parent, name); }
+inline LONG regDeleteNamed(HKEY parent, const WCHAR* name) {
+    return os::RegDeleteKeyW(parent, name);
+}
+// Reads the key's subkey name at the index into name, of TREE_NAME_CAPACITY + 1 characters.
+inline LONG regEnumNamed(HKEY key, DWORD index, char* name) {
+    return os::RegEnumKeyA(key, index, name, TREE_NAME_CAPACITY<char>);
+}
+inline LONG regEnumNamed(HKEY key, DWORD index, WCHAR* name) {
+    DWORD size = TREE_NAME_CAPACITY<WCHAR> + 1;
+    return os::RegEnumKeyExW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+}
 
 // Resolves the root, connects for a machine name and opens root\subKey with the access: 0
 // with the walk at that key; otherwise 60, 30 or the usual mapping of the open, with nothing
 // held.
 RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey, REGSAM access,
                        const char* machine);
+// Opens parent\path with the access as the top of a walk in UTF-16, for a root that the caller
+// holds: the Windows result of the open, the walk then at that key or empty.
+LONG regWalkOpen(WideTreeWalk* walk, HKEY parent, const WCHAR* path, REGSAM access);
 // Opens the current key's subkey of that name and makes it the current key. Returns the
 // Windows result of the open; ERROR_NOT_ENOUGH_MEMORY when the level cannot be held and
 // ERROR_BAD_PATHNAME below TREE_DEPTH_LIMIT levels, the walk then as it was.
-LONG regWalkDown(TreeWalk* walk, const char* name, REGSAM access);
+template <typename Char>
+LONG regWalkDown(TreeWalkOf<Char>* walk, const Char* name, REGSAM access);
 // Closes the current key (and the key paired with it); the one above it becomes current.
-void regWalkUp(TreeWalk* walk);
+template <typename Char>
+void regWalkUp(TreeWalkOf<Char>* walk);
 // Visits the current key and every key below it, depth first in enumeration order, each before
 // its subkeys (opened with KEY_READ): visit(walk, context) with the walk at that key. The
 // first status other than 0 ends the visits and is the result: visit's own, or the usual
 // mapping of an enumeration or open that failed (29 below TREE_DEPTH_LIMIT levels or when
 // memory runs out). The walk is left where it ended, for regWalkEnd.
-RegStatus regWalkVisit(TreeWalk* walk, RegStatus (*visit)(TreeWalk* walk, void* context),
-                       void* context);
-// Closes every level and the connection, and frees the block.
-void regWalkEnd(TreeWalk* walk);
-inline HKEY regWalkKey(const TreeWalk& walk) { return walk.levels[walk.depth - 1].key; }
-inline HKEY regWalkParent(const TreeWalk& walk) { return walk.levels[walk.depth - 2].key; }
-inline const char* regWalkName(const TreeWalk& walk) { return walk.levels[walk.depth - 1].name; }
-// What NtDeleteKey's status is as a Windows result, for a link deleted by its own handle: the
-// refusals the registry gives (a key that still has subkeys, a right that is missing) are 5,
-// as from RegDeleteKeyA; every other failure keeps its own number, which no mapping names.
-LONG regLinkDeletionResult(NTSTATUS status);
+template <typename Char>
+RegStatus regWalkVisit(TreeWalkOf<Char>* walk,
+                       RegStatus (*visit)(TreeWalkOf<Char>* walk, void* context), void* context);
+// Closes every level and the connection that regWalkStart made, and frees the block.
+template <typename Char>
+void regWalkEnd(TreeWalkOf<Char>* walk);
+template <typename Char>
+HKEY regWalkKey(const TreeWalkOf<Char>& walk) {
+    return walk.levels[walk.depth - 1].key;
+}
+template <typename Char>
+HKEY regWalkParent(const TreeWalkOf<Char>& walk) {
+    return walk.levels[walk.depth - 2].key;
+}
+template <typename Char>
+const Char* regWalkName(const TreeWalkOf<Char>& walk) {
+    return walk.levels[walk.depth - 1].name;
+}
+// Deletes the key at the UTF-16 path below the open key with its whole subtree as regDeleteTree
+// does, deepest keys first and a registry link below the top by its own handle, never its
+// target: the usual mapping of an open or listing that fails at the top, otherwise the
+// deletion mapping of the top's deletion.
+RegStatus regDeleteTreeBelow(HKEY root, const WCHAR* path);
 // Whether a key opened with REG_OPTION_OPEN_LINK is a registry link: it holds a REG_LINK value
 // "SymbolicLinkValue".
 bool regIsLink(HKEY key);

@@ -54,8 +54,3 @@ size_t regTrimmedLength(const WCHAR* path);
 
 // Whether the path names no key below its root: empty, or backslashes only.
 bool regIsRootPathWide(const WCHAR* path);
-
-// Deletes the key at the path below the open key with its whole tree, deepest keys first; the
-// first key that cannot be deleted ends it with its status (the usual mapping, the deletion
-// mapping for the deletion itself).
-RegStatus regDeleteTreeBelow(HKEY root, const WCHAR* path);

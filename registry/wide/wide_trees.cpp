@@ -1,168 +1,11 @@
-// Deleting, copying and replacing whole trees, one key at a time and without recursion, so
-// that no depth of the registry's can exhaust the stack, and never through a registry link
-// below the key named.
+// Deleting, copying and replacing whole trees in UTF-16 through the walk and the deletion that
+// the byte-form routines use: one key at a time and without recursion, so that no depth of
+// the registry's can exhaust the stack, and never through a registry link below the key named.
 #include "wide_steps.h"
 
 namespace {
 
 constexpr WCHAR BACKSLASH = '\\';
-
-// A walk down a key's subtree, one open key a level, as the byte-form routines walk: the top
-// is opened by its path as every routine opens it, each key below it relative to the key above
-// and with REG_OPTION_OPEN_LINK, so a registry link below the top is a key of its own and never
-// leads to its target. To TREE_DEPTH_LIMIT levels, in a block that grows as the walk goes down.
-struct Level {
-    HKEY key;
-    HKEY paired;  // a key the routine holds with this one, or null
-    DWORD next;   // the next subkey index to visit
-    WCHAR name[REG_KEY_NAME_ROOM];  // the key's name below its parent; empty for the top
-};
-
-struct Walk {
-    Level* levels = nullptr;
-    size_t depth = 0;
-    size_t capacity = 0;
-};
-
-constexpr size_t FIRST_CAPACITY = 8;
-
-bool makeRoom(Walk* walk) {
-    if (walk->depth < walk->capacity) return true;
-    const size_t capacity = walk->capacity == 0 ? FIRST_CAPACITY : walk->capacity * 2;
-    auto* levels = static_cast<Level*>(os::malloc(capacity * sizeof(Level)));
-    if (levels == nullptr) return false;
-    for (size_t i = 0; i < walk->depth; ++i) levels[i] = walk->levels[i];
-    os::free(walk->levels);
-    walk->levels = levels;
-    walk->capacity = capacity;
-    return true;
-}
-
-Level& current(const Walk& walk) { return walk.levels[walk.depth - 1]; }
-
-// Opens the name below the parent as the new current key: the Windows result of the open,
-// ERROR_NOT_ENOUGH_MEMORY or, below TREE_DEPTH_LIMIT levels, ERROR_BAD_PATHNAME, the walk then
-// as it was.
-LONG push(Walk* walk, HKEY parent, const WCHAR* name, DWORD options) {
-    if (walk->depth == TREE_DEPTH_LIMIT) return ERROR_BAD_PATHNAME;
-    if (!makeRoom(walk)) return ERROR_NOT_ENOUGH_MEMORY;
-    Level& level = walk->levels[walk->depth];
-    level.key = nullptr;
-    const LONG opened = os::RegOpenKeyExW(parent, name, options, KEY_READ, &level.key);
-    if (opened != ERROR_SUCCESS) return opened;
-    level.paired = nullptr;
-    level.next = 0;
-    level.name[0] = 0;
-    ++walk->depth;
-    return ERROR_SUCCESS;
-}
-
-LONG down(Walk* walk, const WCHAR* name) {
-    const LONG opened = push(walk, current(*walk).key, name, REG_OPTION_OPEN_LINK);
-    if (opened == ERROR_SUCCESS) {
-        WCHAR* kept = current(*walk).name;
-        size_t length = 0;
-        for (; length + 1 < REG_KEY_NAME_ROOM && name[length] != 0; ++length)
-            kept[length] = name[length];
-        kept[length] = 0;
-    }
-    return opened;
-}
-
-void up(Walk* walk) {
-    Level& level = current(*walk);
-    os::RegCloseKey(level.key);
-    if (level.paired != nullptr) os::RegCloseKey(level.paired);
-    --walk->depth;
-}
-
-void end(Walk* walk) {
-    while (walk->depth > 0) up(walk);
-    os::free(walk->levels);
-    *walk = Walk{};
-}
-
-// Visits the top and every key below it, depth first, each before its subkeys; the first
-// status other than 0 ends the visits (visit's own, or the mapping of a failed enumeration or
-// open: 29 below TREE_DEPTH_LIMIT levels).
-RegStatus visitAll(Walk* walk, RegStatus (*visit)(Walk* walk, void* context), void* context) {
-    RegStatus status = visit(walk, context);
-    WCHAR name[REG_KEY_NAME_ROOM];
-    while (status == REG_STATUS_OK) {
-        Level& level = current(*walk);
-        DWORD size = REG_KEY_NAME_ROOM;
-        const LONG found =
-            os::RegEnumKeyExW(level.key, level.next, name, &size, nullptr, nullptr, nullptr,
-                              nullptr);
-        if (found == ERROR_NO_MORE_ITEMS) {
-            if (walk->depth == 1) break;
-            up(walk);
-            continue;
-        }
-        if (found != ERROR_SUCCESS) return regMapStatus(found);
-        ++level.next;
-        const LONG opened = down(walk, name);
-        if (opened != ERROR_SUCCESS) return regMapStatus(opened);
-        status = visit(walk, context);
-    }
-    return status;
-}
-
-// Deletes the current key, below the top: a registry link by its own handle (by name the
-// registry would delete its target), any other key by its name below its parent. The walk goes
-// up to the parent either way.
-LONG deleteCurrent(Walk* walk) {
-    WCHAR name[REG_KEY_NAME_ROOM];
-    for (DWORD i = 0; i < REG_KEY_NAME_ROOM; ++i) name[i] = current(*walk).name[i];
-    const bool link = regIsLink(current(*walk).key);
-    up(walk);
-    if (!link) return os::RegDeleteKeyW(current(*walk).key, name);
-    HKEY handle = nullptr;
-    LONG result =
-        os::RegOpenKeyExW(current(*walk).key, name, REG_OPTION_OPEN_LINK, DELETE, &handle);
-    if (result == ERROR_SUCCESS) {
-        result = regLinkDeletionResult(os::NtDeleteKey(handle));
-        os::RegCloseKey(handle);
-    }
-    return result;
-}
-
-RegStatus deleteTree(HKEY root, const WCHAR* path) {
-    Walk walk;
-    const LONG opened = push(&walk, root, path, 0);
-    if (opened != ERROR_SUCCESS) {
-        end(&walk);
-        return regMapStatus(opened);
-    }
-    // Deleting a key moves the ones after it, so the first subkey is always the next. Once a
-    // key below the top cannot be listed or deleted, its parent can no longer go either: the
-    // walk goes straight up, submitting each key on the way, and the top's deletion decides.
-    bool stuck = false;
-    WCHAR name[REG_KEY_NAME_ROOM];
-    for (;;) {
-        DWORD size = REG_KEY_NAME_ROOM;
-        const LONG found = stuck ? ERROR_NO_MORE_ITEMS
-                                 : os::RegEnumKeyExW(current(walk).key, 0, name, &size, nullptr,
-                                                     nullptr, nullptr, nullptr);
-        if (found == ERROR_SUCCESS) {
-            stuck = down(&walk, name) != ERROR_SUCCESS;
-            continue;
-        }
-        if (found != ERROR_NO_MORE_ITEMS) {
-            if (walk.depth == 1) {
-                end(&walk);
-                return regMapStatus(found);
-            }
-            up(&walk);
-            stuck = true;
-            continue;
-        }
-        if (walk.depth == 1) break;
-        stuck = deleteCurrent(&walk) != ERROR_SUCCESS;
-    }
-    end(&walk);
-    return regMapDeletionStatus(os::RegDeleteKeyW(root, path));
-}
 
 // Every value name of the key can be read: 0, or the mapping of the enumeration that failed.
 RegStatus readableValues(HKEY key, WCHAR* name) {
@@ -178,8 +21,8 @@ RegStatus readableValues(HKEY key, WCHAR* name) {
 // The check's visit: a link in the source would come out as a plain key holding its
 // SymbolicLinkValue, and one at its place in the destination (held paired with the source key
 // when it exists, opened as itself) would take the copy to its target; both refuse with 29.
-RegStatus checkKey(Walk* walk, void* name) {
-    Level& level = current(*walk);
+RegStatus checkKey(WideTreeWalk* walk, void* name) {
+    TreeLevelOf<WCHAR>& level = walk->levels[walk->depth - 1];
     if (walk->depth > 1) {
         if (regIsLink(level.key)) return REG_STATUS_INDETERMINATE;
         const HKEY destParent = walk->levels[walk->depth - 2].paired;
@@ -194,8 +37,8 @@ RegStatus checkKey(Walk* walk, void* name) {
 
 // The copy's visit: creates the key below the destination of its parent (the top's is made
 // before the walk), then copies every value with its type and bytes.
-RegStatus copyKey(Walk* walk, void* name) {
-    Level& level = current(*walk);
+RegStatus copyKey(WideTreeWalk* walk, void* name) {
+    TreeLevelOf<WCHAR>& level = walk->levels[walk->depth - 1];
     if (walk->depth > 1) {
         const LONG created = regCreateWithSettingsWide(walk->levels[walk->depth - 2].paired,
                                                        level.name, &level.paired);
@@ -231,23 +74,23 @@ RegStatus checkOrCopy(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
                       const WCHAR* destPath, bool copy) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
     if (name == nullptr) return REG_STATUS_INDETERMINATE;
-    Walk walk;
-    const LONG opened = push(&walk, sourceRoot, sourcePath, 0);
+    WideTreeWalk walk;
+    const LONG opened = regWalkOpen(&walk, sourceRoot, sourcePath, KEY_READ);
     RegStatus status = regMapStatus(opened);
     if (status == REG_STATUS_OK && copy) {
         status = regMapCreationStatus(
             regCreateWithSettingsWide(destRoot, destPath, &walk.levels[0].paired));
         if (status != REG_STATUS_OK) walk.levels[0].paired = nullptr;
-        if (status == REG_STATUS_OK) status = visitAll(&walk, copyKey, name);
+        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, name);
     } else if (status == REG_STATUS_OK) {
         // A destination that does not exist has nothing of its own to check.
         if (destRoot == nullptr ||
             os::RegOpenKeyExW(destRoot, destPath, 0, KEY_READ, &walk.levels[0].paired) !=
                 ERROR_SUCCESS)
             walk.levels[0].paired = nullptr;
-        status = visitAll(&walk, checkKey, name);
+        status = regWalkVisit(&walk, checkKey, name);
     }
-    end(&walk);
+    regWalkEnd(&walk);
     os::free(name);
     return status;
 }
@@ -293,14 +136,12 @@ bool sourceExists(HKEY root, const WCHAR* path, RegStatus* status) {
 
 }  // namespace
 
-RegStatus regDeleteTreeBelow(HKEY root, const WCHAR* path) { return deleteTree(root, path); }
-
 RegStatus regDeleteTreeWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine) {
     HKEY root = nullptr;
     const RegStatus resolved = regResolveRootWide(rootName, &root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
     const RegStatus status =
-        regIsRootPathWide(path) ? REG_STATUS_INDETERMINATE : deleteTree(root, path);
+        regIsRootPathWide(path) ? REG_STATUS_INDETERMINATE : regDeleteTreeBelow(root, path);
     regCloseWide(nullptr, machine, root);
     return status;
 }
@@ -364,7 +205,7 @@ RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
             status = checkOrCopy(source, sourcePath, nullptr, nullptr, false);
         }
         if (status == REG_STATUS_OK) {
-            status = deleteTree(dest, destPath);
+            status = regDeleteTreeBelow(dest, destPath);
             // From here a failure (the source changed since the check) leaves the destination
             // partly copied; nothing is rolled back.
             if (status == REG_STATUS_OK || status == REG_STATUS_KEY_NOT_FOUND)
