@@ -43,10 +43,10 @@ TEST(NameListNames, SubKeyNamesTakeZeroFilledBlocksOf1025Bytes) {
 
 TEST(NameListNames, ValueNamesTakeTheirLengthPlusOne) {
     TestKey key;
-    setString(key.path(), "", "default");
-    setString(key.path(), "one", "1");
-    setString(key.path(), std::string(1023, 'v'), "longest that fits");
-    setString(key.path(), "\xe9t\xe9", "bytes above 127");
+    setValue(key.path(), "", REG_SZ, textBytes("default"));
+    setValue(key.path(), "one", REG_SZ, textBytes("1"));
+    setValue(key.path(), std::string(1023, 'v'), REG_SZ, textBytes("longest that fits"));
+    setValue(key.path(), "\xe9t\xe9", REG_SZ, textBytes("bytes above 127"));
     const std::vector<std::string> expected = valueNames(key.path());
     ASSERT_EQ(expected.size(), 4u);
     duzFaultReset();
@@ -72,8 +72,8 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
     for (size_t length : {size_t{1024}, size_t{2000}}) {
         SCOPED_TRACE("value name of " + std::to_string(length) + " characters");
         TestKey key;
-        setString(key.path(), "short", "s");
-        setString(key.path(), std::string(length, 'n'), "too long");
+        setValue(key.path(), "short", REG_SZ, textBytes("s"));
+        setValue(key.path(), std::string(length, 'n'), REG_SZ, textBytes("too long"));
         duzFaultReset();
         char** list = outputSentinel<char**>();
         int32_t count = SIGNED_OUTPUT_SENTINEL;
@@ -88,8 +88,8 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
 TEST(NameListNames, EveryEnumerationIsOfferedA1024ByteBuffer) {
     TestKey key;
     createKey(key.below("child"));
-    setString(key.path(), "a", "1");
-    setString(key.path(), "b", "2");
+    setValue(key.path(), "a", REG_SZ, textBytes("1"));
+    setValue(key.path(), "b", REG_SZ, textBytes("2"));
     duzFaultReset();
     char** list = nullptr;
     int32_t count = 0;

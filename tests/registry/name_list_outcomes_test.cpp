@@ -30,7 +30,9 @@ struct Listing {
 void addSubKey(const std::string& path, const std::string& name) {
     createKey(path + "\\" + name);
 }
-void addValue(const std::string& path, const std::string& name) { setString(path, name, "v"); }
+void addValue(const std::string& path, const std::string& name) {
+    setValue(path, name, REG_SZ, textBytes("v"));
+}
 
 const Listing LISTINGS[] = {
     {"subkeys", regListSubKeys, DUZ_RegEnumKeyA, addSubKey},

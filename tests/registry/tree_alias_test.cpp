@@ -76,10 +76,10 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
     const std::string hklm = "HKEY_LOCAL_MACHINE";
     const std::string x = key.below("X");
     const std::string userX = userSid + "\\" + x;
-    setString(x, "top", "t");
-    setString(x + "\\src", "s", "source");
+    setValue(x, "top", REG_SZ, textBytes("t"));
+    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
     setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setString(x + "\\sibling", "", "sibling default");
+    setValue(x + "\\sibling", "", REG_SZ, textBytes("sibling default"));
     // A name with small letters beyond ASCII and the same name in capitals, in letters that
     // the code page has: Latin-1 in 1252 and 65001, Greek in the double-byte code pages,
     // Cyrillic in 1251; in ASCII where the code page has no letters of case beyond it (874,
@@ -96,7 +96,7 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         }
     }
     ASSERT_FALSE(lowerE.empty()) << "code page " << ansiCodePage();
-    setString(lowerE + "\\inner", "v", "1");
+    setValue(lowerE + "\\inner", "v", REG_SZ, textBytes("1"));
     const char* noLinks = "the stand-in has no registry links";
     // Wine links HKLM\Software\Wow6432Node\Classes to this key.
     const std::string wowClasses = "Software\\Classes\\Wow6432Node";
@@ -163,9 +163,9 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
 // Spelt through another name but truly apart, the trees are still copied and replaced.
 TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
     const std::string x = key.below("X");
-    setString(x + "\\src", "s", "source");
+    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
     setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setString(x + "\\dst\\old", "o", "old");
+    setValue(x + "\\dst\\old", "o", REG_SZ, textBytes("old"));
     const std::string userX = userSid + "\\" + x;
     EXPECT_EQ(regCopyTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                           (x + "\\copy").c_str(), machine()),
@@ -191,8 +191,8 @@ DUZ_INSTANTIATE_MACHINE_CASES(TreeAlias);
 TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
     TestKey key;
     const std::string x = key.below("X");
-    setString(x + "\\src", "s", "source");
-    setString(x + "\\dst", "d", "destination");
+    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
+    setValue(x + "\\dst", "d", REG_SZ, textBytes("destination"));
     const std::vector<Key> before = readTree(key.path());
     struct Failure {
         const char* label;
@@ -233,7 +233,7 @@ TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide
     // not.
     TestKey key;
     const std::string x = key.below("X");
-    setString(x + "\\src", "s", "source");
+    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
     const std::string machine = localMachineName();
     const LONG refused = static_cast<LONG>(0xC0000008L);  // STATUS_INVALID_HANDLE
     duzFaultReset();
@@ -246,8 +246,8 @@ TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide
               REG_STATUS_INDETERMINATE);
     duzFaultReset();
     EXPECT_NOTHING_HELD();
-    EXPECT_TRUE(keyExists(x + "\\dst"));
-    EXPECT_FALSE(keyExists(x + "\\src\\in"));
+    EXPECT_TRUE(keyExists(TestKey::root(), x + "\\dst"));
+    EXPECT_FALSE(keyExists(TestKey::root(), x + "\\src\\in"));
 }
 
 }  // namespace

@@ -106,10 +106,10 @@ TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
 TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     TestKey key;
     for (const char* path : {"src\\a\\a1\\a11", "src\\a\\a2", "src\\b", "src\\c\\c1\\c11\\c111"}) {
-        setString(key.below(path), "path", path);
-        setString(key.below(path), "", "default");
+        setValue(key.below(path), "path", REG_SZ, textBytes(path));
+        setValue(key.below(path), "", REG_SZ, textBytes("default"));
     }
-    setString(key.below("src\\a"), "mid", "m");
+    setValue(key.below("src\\a"), "mid", REG_SZ, textBytes("m"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
@@ -135,7 +135,7 @@ TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
 
 TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     TestKey key;
-    setString(key.below("src\\child"), "v", "1");
+    setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
     duzFaultReset();
     const std::string machine = localMachineName();
     EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_OK);
@@ -150,7 +150,7 @@ TEST(TreeCopy, MissingSourceCreatesNothing) {
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
-    EXPECT_FALSE(keyExists(key.below("dst")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -159,7 +159,7 @@ TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
     createKey(key.below("src"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst\\deeper"), REG_STATUS_OK);
-    EXPECT_TRUE(keyExists(key.below("dst\\deeper")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("dst\\deeper")));
     EXPECT_TRUE(readTree(key.below("dst\\deeper")).front().values.empty());
     EXPECT_NOTHING_HELD();
 }
@@ -178,13 +178,13 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestKey key;
-        setString(key.below("src\\child"), "v", "1");
+        setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
         duzFaultReset();
         duzFaultFail(DUZ_RegCreateKeyExA, 1, c.code, 0);
         EXPECT_EQ(copy(key, "src", "dst"), c.expected);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), 0);
         EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 1);
-        EXPECT_FALSE(keyExists(key.below("dst")));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst")));
         EXPECT_NOTHING_HELD();
     }
 }
@@ -212,8 +212,9 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestKey key;
-        for (const char* name : {"a", "b", "c"}) setString(key.below("src"), name, name);
-        setString(key.below("src\\child"), "v", "1");
+        for (const char* name : {"a", "b", "c"})
+            setValue(key.below("src"), name, REG_SZ, textBytes(name));
+        setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
         const std::vector<std::string> order = valueNames(key.below("src"));
         duzFaultReset();
         duzFaultFail(c.call, c.nth, c.code, 0);
@@ -221,7 +222,7 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         EXPECT_NOTHING_HELD();
         EXPECT_EQ(duzFaultCallCount(DUZ_RegSetValueExA), c.call == DUZ_RegSetValueExA ? 2 : 1);
         EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{order.front()});
-        EXPECT_FALSE(keyExists(key.below("dst\\child")));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst\\child")));
     }
 }
 
@@ -314,11 +315,11 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
 // value queried and set.
 TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     TestKey key;
-    setString(key.below("src"), "a", "1");
+    setValue(key.below("src"), "a", REG_SZ, textBytes("1"));
     setValue(key.below("src"), "b", REG_DWORD, {1, 0, 0, 0});
-    setString(key.below("src\\x"), "c", "3");
+    setValue(key.below("src\\x"), "c", REG_SZ, textBytes("3"));
     setValue(key.below("src\\x"), "d", REG_BINARY, {4});
-    setString(key.below("src\\x"), "e", "");
+    setValue(key.below("src\\x"), "e", REG_SZ, textBytes(""));
     createKey(key.below("src\\y"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
@@ -355,7 +356,7 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
 TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     TestKey key;
     for (const char* child : {"a", "b", "c"})
-        setString(key.below(std::string("src\\") + child), "v", child);
+        setValue(key.below(std::string("src\\") + child), "v", REG_SZ, textBytes(child));
     ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
     duzFaultFail(DUZ_RegCreateKeyExA, 3, ERROR_ACCESS_DENIED, 0);
@@ -368,8 +369,8 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
 
 TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     TestKey key;
-    setString(key.below("src\\a"), "v", "a");
-    setString(key.below("src\\b"), "v", "b");
+    setValue(key.below("src\\a"), "v", REG_SZ, textBytes("a"));
+    setValue(key.below("src\\b"), "v", REG_SZ, textBytes("b"));
     duzFaultReset();
     // Enumerations 1-5 are the check's walk; the copy's 6th finds "a", and the 7th, the first
     // of "a" itself, is refused.
@@ -383,10 +384,10 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("allocation " + std::to_string(nth));
         TestKey key;
-        setString(key.below("src"), "top", "t");
+        setValue(key.below("src"), "top", REG_SZ, textBytes("t"));
         setValue(key.below("src\\a"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
         createKey(key.below("src\\a\\a1"));
-        setString(key.below("src\\b"), "", "default");
+        setValue(key.below("src\\b"), "", REG_SZ, textBytes("default"));
         duzFaultReset();
         duzFaultFail(DUZ_malloc, nth, 0, 0);
         const RegStatus status = copy(key, "src", "dst");

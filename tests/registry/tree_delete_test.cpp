@@ -27,10 +27,10 @@ std::vector<std::string> deletedNames() {
 void buildDeepTree(const TestKey& key) {
     for (const char* path : {"a\\a1\\a11", "a\\a1\\a12", "a\\a2", "b", "c\\c1\\c11\\c111"}) {
         createKey(key.below(path));
-        setString(key.below(path), "leaf", path);
+        setValue(key.below(path), "leaf", REG_SZ, textBytes(path));
     }
-    setString(key.path(), "", "top default");
-    setString(key.below("a"), "mid", "a");
+    setValue(key.path(), "", REG_SZ, textBytes("top default"));
+    setValue(key.below("a"), "mid", REG_SZ, textBytes("a"));
 }
 
 TEST(TreeDelete, MissingKeyDeletesNothing) {
@@ -47,7 +47,7 @@ TEST(TreeDelete, DeletesADeepTreeDeepestFirst) {
     buildDeepTree(key);
     duzFaultReset();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
-    EXPECT_FALSE(keyExists(key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
     const auto deletions = duzFaultCallsOf(DUZ_RegDeleteKeyA);
     ASSERT_EQ(deletions.size(), 11u);
     EXPECT_EQ(deletions.back().text, key.path());
@@ -77,7 +77,7 @@ TEST(TreeDelete, RemoteDeletionConnectsOnceAndClosesTheConnection) {
     duzFaultReset();
     const std::string machine = localMachineName();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), machine.c_str()), REG_STATUS_OK);
-    EXPECT_FALSE(keyExists(key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
     // The walk holds one key a level, all below the one connection.
     EXPECT_EQ(duzFaultCallCount(DUZ_RegConnectRegistryA), 1);
     EXPECT_NOTHING_HELD();
@@ -103,9 +103,9 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
         if (c.parentRefusal != 0) duzFaultFail(DUZ_RegDeleteKeyA, 3, c.parentRefusal, 0);
         EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), c.expected);
         EXPECT_EQ(deletedNames(), (std::vector<std::string>{"a", "b", key.path()}));
-        EXPECT_FALSE(keyExists(key.below("a")));
-        EXPECT_TRUE(keyExists(key.below("b")));
-        EXPECT_TRUE(keyExists(key.below("c")));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below("a")));
+        EXPECT_TRUE(keyExists(TestKey::root(), key.below("b")));
+        EXPECT_TRUE(keyExists(TestKey::root(), key.below("c")));
         EXPECT_NOTHING_HELD();
     }
 }
@@ -121,8 +121,8 @@ TEST(TreeDelete, AChildThatCannotBeListedIsKeptAndItsParentSubmitted) {
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr),
               REG_STATUS_WRITE_ERROR);
     EXPECT_EQ(deletedNames(), std::vector<std::string>{key.path()});
-    EXPECT_TRUE(keyExists(key.below("a\\deeper")));
-    EXPECT_TRUE(keyExists(key.below("b")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("a\\deeper")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("b")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -137,7 +137,7 @@ TEST(TreeDelete, ChildPathsLongerThan1023Characters) {
     duzFaultReset();
     EXPECT_EQ(regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
-    EXPECT_FALSE(keyExists(key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
     ASSERT_FALSE(deletedNames().empty());
     EXPECT_EQ(deletedNames().front(), levels.back());
 }
@@ -158,14 +158,14 @@ TEST(TreeDelete, EveryFailedAllocationEndsWithNothingHeld) {
         EXPECT_NOTHING_HELD();
         if (!failed) {
             EXPECT_EQ(status, REG_STATUS_OK);
-            EXPECT_FALSE(keyExists(key.path()));
+            EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
             break;
         }
         // The level that ran out ends with 29; above it the parent, still holding a subkey,
         // is refused by the registry.
         EXPECT_TRUE(status == REG_STATUS_INDETERMINATE || status == REG_STATUS_PERMISSION_DENIED)
             << "status " << status;
-        EXPECT_TRUE(keyExists(key.path()));
+        EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
     }
 }
 

@@ -32,14 +32,14 @@ void deleteOnSmallStack(void* context) {
 TEST(TreeDepth, ATreeOf512LevelsIsDeletedOnASmallStack) {
     TestKey key;
     createLevels(key.path(), deepest);
-    setString(key.path(), "top", "t");
+    setValue(key.path(), "top", REG_SZ, textBytes("t"));
     duzFaultReset();
     DeleteCall call{key.path()};
     ASSERT_TRUE(runOnSmallStack(deleteOnSmallStack, &call));
     EXPECT_EQ(call.status, REG_STATUS_OK);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 512);
     EXPECT_NOTHING_HELD();
-    EXPECT_FALSE(keyExists(key.path()));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.path()));
 }
 
 TEST(TreeDepth, ATreeDeeperThan512LevelsIsNotDeletedAtAll) {
@@ -74,7 +74,7 @@ void copyOnSmallStack(void* context) {
 TEST(TreeDepth, ATreeOf512LevelsIsCopiedOnASmallStack) {
     TestKey key;
     createLevels(key.below("src"), deepest);
-    setString(key.below("src"), "top", "t");
+    setValue(key.below("src"), "top", REG_SZ, textBytes("t"));
     duzFaultReset();
     CopyCall call{key.below("src"), key.below("dst")};
     ASSERT_TRUE(runOnSmallStack(copyOnSmallStack, &call));

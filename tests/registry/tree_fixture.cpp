@@ -155,7 +155,7 @@ std::vector<std::string> valueNames(const std::string& path) {
 
 std::vector<Key> readTree(const std::string& path) {
     std::vector<Key> tree;
-    if (keyExists(path)) readKey(path, "", &tree);
+    if (keyExists(TestKey::root(), path)) readKey(path, "", &tree);
     return tree;
 }
 

@@ -29,7 +29,7 @@ constexpr bool onWine = false;
 
 // Settings, the tree that the links point at: values at two levels.
 void buildSettings(const TestKey& key) {
-    setString(key.below("Settings"), "theme", "dark");
+    setValue(key.below("Settings"), "theme", REG_SZ, textBytes("dark"));
     setValue(key.below("Settings\\Window"), "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
 }
 
@@ -41,7 +41,7 @@ TEST_P(TreeLinks, DeletingATreeDeletesItsLinksAndNeverTheirTargets) {
     buildSettings(key);
     for (const TreeForm& form : treeForms) {
         SCOPED_TRACE(form.label);
-        setString(key.below("Doomed\\Sub"), "x", "1");
+        setValue(key.below("Doomed\\Sub"), "x", REG_SZ, textBytes("1"));
         makeLink(key.below("Doomed\\Current"), key.below("Settings"));
         makeLink(key.below("Doomed\\Sub\\Deeper"), key.below("Settings\\Window"));
         ASSERT_TRUE(isLink(key.below("Doomed\\Current")));
@@ -51,7 +51,7 @@ TEST_P(TreeLinks, DeletingATreeDeletesItsLinksAndNeverTheirTargets) {
                   REG_STATUS_OK);
         EXPECT_NOTHING_HELD();
         EXPECT_EQ(duzFaultCallCount(DUZ_NtDeleteKey), 2) << "each link deleted by its own handle";
-        EXPECT_FALSE(keyExists(key.below("Doomed")));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below("Doomed")));
         EXPECT_EQ(describe(readTree(key.below("Settings"))), describe(settings));
     }
 }
@@ -99,10 +99,10 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         const std::string base = key.below("case" + std::to_string(index++));
         const std::string settings = base + "\\Settings";
         const std::string backup = base + "\\Backup";
-        setString(settings, "theme", "dark");
+        setValue(settings, "theme", REG_SZ, textBytes("dark"));
         setValue(settings + "\\Window", "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
-        setString(backup, "old", "kept by a copy, gone after a replace");
-        setString(base + "\\Elsewhere", "e", "apart from both trees");
+        setValue(backup, "old", REG_SZ, textBytes("kept by a copy, gone after a replace"));
+        setValue(base + "\\Elsewhere", "e", REG_SZ, textBytes("apart from both trees"));
         makeLink(base + "\\" + c.link, base + "\\" + c.target);
         const std::vector<Key> before = readTree(base);
         const std::vector<Key> source = readTree(settings);

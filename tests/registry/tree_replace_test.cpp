@@ -20,10 +20,10 @@ RegStatus replace(const TestKey& key, const char* source, const char* dest) {
 }
 
 void buildSourceAndDestination(const TestKey& key) {
-    setString(key.below("src"), "s", "source");
+    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
     setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setString(key.below("dst"), "d", "destination");
-    setString(key.below("dst\\old\\older"), "", "old default");
+    setValue(key.below("dst"), "d", REG_SZ, textBytes("destination"));
+    setValue(key.below("dst\\old\\older"), "", REG_SZ, textBytes("old default"));
 }
 
 TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
@@ -33,7 +33,7 @@ TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
     EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
     EXPECT_EQ(describe(readTree(key.below("dst"))), describe(readTree(key.below("src"))));
-    EXPECT_FALSE(keyExists(key.below("dst\\old")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst\\old")));
 }
 
 TEST(TreeReplace, MissingDestinationIsCopied) {
@@ -73,7 +73,7 @@ TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
 
 TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
     TestKey key;
-    setString(key.below("A\\B\\C"), "v", "1");
+    setValue(key.below("A\\B\\C"), "v", REG_SZ, textBytes("1"));
     const std::vector<Key> before = readTree(key.path());
     struct Case {
         const char* label;
@@ -98,8 +98,8 @@ TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
 
 TEST(TreeReplace, DestinationThatCannotBeDeletedGetsNoCopy) {
     TestKey key;
-    setString(key.below("src"), "s", "source");
-    setString(key.below("dst"), "d", "destination");
+    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
+    setValue(key.below("dst"), "d", REG_SZ, textBytes("destination"));
     const std::vector<Key> before = readTree(key.below("dst"));
     duzFaultReset();
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_ACCESS_DENIED, 0);
@@ -126,7 +126,7 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
     const Case cases[] = {
         {"a value name of 1024 characters",
          [](const TestKey& key) {
-             setString(key.below("src\\child"), std::string(1024, 'n'), "long");
+             setValue(key.below("src\\child"), std::string(1024, 'n'), REG_SZ, textBytes("long"));
          },
          {0, 0}, REG_STATUS_INDETERMINATE},
         {"a tree of 513 levels",
@@ -178,9 +178,9 @@ TEST(TreeReplace, ACopyThatFailsAfterTheDeletionSaysSo) {
     duzFaultFail(DUZ_RegSetValueExA, 2, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
-    EXPECT_FALSE(keyExists(key.below("dst\\old")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst\\old")));
     EXPECT_EQ(valueNames(key.below("dst")), std::vector<std::string>{"s"});
-    EXPECT_TRUE(keyExists(key.below("dst\\child")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("dst\\child")));
     EXPECT_TRUE(valueNames(key.below("dst\\child")).empty());
 }
 

@@ -31,7 +31,7 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
     if (!onWine) {
         ASSERT_FALSE(hasSubKeys(HKEY_CLASSES_ROOT)) << "the stand-in's classes root starts empty";
     }
-    setString(key.below("src"), "s", "source");
+    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
     setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
     const std::string leaf =
         "Duz64Izu221Tests-roots-" + key.path().substr(key.path().rfind('-') + 1);

@@ -101,7 +101,7 @@ TEST_F(RegFileRoutines, ImportMakesEveryConstructAsTheRegistryHoldsIt) {
     EXPECT_EQ(readWide(key.below("a"), u"e"), stored(REG_EXPAND_SZ, {0x25, 0, 0, 0}));
     EXPECT_EQ(readWide(key.below("a"), u"gone").result, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(readWide(key.below("doomed"), u"").result, ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(keyExists(key.below("doomed")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("doomed")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -126,7 +126,7 @@ TEST_F(RegFileRoutines, ABadFileLoadsNothingAndSaysWhere) {
     EXPECT_EQ(result.status, REG_STATUS_INVALID_DATA);
     EXPECT_EQ(result.line, 4u);
     EXPECT_EQ(result.problem, "no '=' after the value name");
-    EXPECT_FALSE(keyExists(key.below("first")));
+    EXPECT_FALSE(keyExists(TestKey::root(), key.below("first")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -135,13 +135,13 @@ TEST_F(RegFileRoutines, ARootDeletionIsPassedOverAndTheRootKeepsItsKeys) {
     const Imported result = importText("REGEDIT4\r\n[-HKEY_CURRENT_USER]\r\n[-HKEY_LOCAL_MACHINE]\r\n[" +
                                        fileKey("after") + "]\r\n");
     ASSERT_EQ(result.status, REG_STATUS_OK) << result.line << ": " << result.problem;
-    EXPECT_TRUE(keyExists(key.below("kept")));
-    EXPECT_TRUE(keyExists(key.below("after")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("kept")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("after")));
     EXPECT_NOTHING_HELD();
 }
 
 TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBackTheSame) {
-    setString(key.below("t"), "s", "v\\1");
+    setValue(key.below("t"), "s", REG_SZ, textBytes("v\\1"));
     setValue(key.below("t"), "d", REG_DWORD, {1, 0, 0, 0});
     setValue(key.below("t\\sub"), "b", REG_BINARY, {0xab});
     createKey(key.below("t\\sub2"));
@@ -163,7 +163,7 @@ TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBack
     ASSERT_EQ(back.status, REG_STATUS_OK) << back.line << ": " << back.problem;
     EXPECT_EQ(readWide(key.below("t"), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"v\\1") + u'\0')));
     EXPECT_EQ(readWide(key.below("t\\sub"), u"b"), stored(REG_BINARY, {0xab}));
-    EXPECT_TRUE(keyExists(key.below("t\\sub2")));
+    EXPECT_TRUE(keyExists(TestKey::root(), key.below("t\\sub2")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -232,8 +232,8 @@ void createDepth(const std::string& path, int depth) {
 // holding a line break cannot stand in a file, and a key deeper than 512 levels below its
 // root could not be imported.
 TEST_F(RegFileRoutines, ExportRefusesATreeTheFileCannotCarryWhole) {
-    setString(key.below("key\\line\nbreak"), "s", "v");
-    setString(key.below("value"), "line\rbreak", "v");
+    setValue(key.below("key\\line\nbreak"), "s", REG_SZ, textBytes("v"));
+    setValue(key.below("value"), "line\rbreak", REG_SZ, textBytes("v"));
     // The test's key lies 3 names below its root: "deep" 4, its deepest key 513; "whole"'s 512.
     createDepth(key.below("deep"), 509);
     createDepth(key.below("whole"), 508);
@@ -260,7 +260,7 @@ TEST_F(RegFileRoutines, ExportRefusesATreeTheFileCannotCarryWhole) {
 // target, and never followed: a link back to the top would otherwise make the walk endless.
 // Only Wine makes links; the stand-in's plain key with the same value is written the same way.
 TEST_F(RegFileRoutines, ExportWritesALinkAsItselfAndNeverFollowsIt) {
-    setString(key.below("t\\sub"), "s", "v");
+    setValue(key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
     makeLink(key.below("t\\loop"), key.below("t"));
     const Exported exported = exportBelow(key.below("t"));
     ASSERT_EQ(exported.status, REG_STATUS_OK);
@@ -274,7 +274,7 @@ TEST_F(RegFileRoutines, ExportWritesALinkAsItselfAndNeverFollowsIt) {
 
 // Each call of the import and the export failing in turn: a status, and nothing held.
 TEST_F(RegFileRoutines, EveryFailingStepEndsWithNothingHeld) {
-    setString(key.below("t\\sub"), "s", "v");
+    setValue(key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
     const std::string text = "REGEDIT4\r\n[" + fileKey("in\\deep") + "]\r\n\"s\"=\"x\"\r\n\"m\"=hex(2):41,00\r\n\"s\"=-\r\n[-" +
                              fileKey("in") + "]\r\n";
     const std::vector<BYTE> file(text.begin(), text.end());

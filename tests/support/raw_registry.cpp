@@ -127,14 +127,14 @@ void expectSuccess(LONG result, const std::string& what, std::source_location ca
 
 }  // namespace
 
+void createKey(const std::string& path, std::source_location caller) {
+    expectSuccess(createRawKey(TestKey::root(), path, ""), "creating " + path, caller);
+}
+
 void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
               const std::vector<BYTE>& bytes, std::source_location caller) {
     expectSuccess(writeRawValue(root, path, name.c_str(), type, bytes),
                   "writing " + name + " in " + path, caller);
-}
-
-void createKey(const std::string& path, std::source_location caller) {
-    expectSuccess(createRawKey(TestKey::root(), path, ""), "creating " + path, caller);
 }
 
 void setValue(const std::string& path, const std::string& name, DWORD type,
@@ -142,13 +142,6 @@ void setValue(const std::string& path, const std::string& name, DWORD type,
     createKey(path, caller);
     setValue(TestKey::root(), path, name, type, bytes, caller);
 }
-
-void setString(const std::string& path, const std::string& name, const std::string& text,
-               std::source_location caller) {
-    setValue(path, name, REG_SZ, textBytes(text), caller);
-}
-
-bool keyExists(const std::string& path) { return keyExists(TestKey::root(), path); }
 
 std::vector<BYTE> textBytes(const std::string& text) {
     std::vector<BYTE> bytes(text.begin(), text.end());

@@ -66,15 +66,12 @@ void setValue(HKEY root, const std::string& path, const std::string& name, DWORD
 
 // The same below TestKey's root, each expecting success and naming the caller's line when it
 // fails: createKey makes the key and every missing key on its path with an empty class text,
-// setValue and setString (a REG_SZ with its zero byte) create the key first.
+// setValue writes a value, creating its key first.
 void createKey(const std::string& path,
                std::source_location caller = std::source_location::current());
 void setValue(const std::string& path, const std::string& name, DWORD type,
               const std::vector<BYTE>& bytes,
               std::source_location caller = std::source_location::current());
-void setString(const std::string& path, const std::string& name, const std::string& text,
-               std::source_location caller = std::source_location::current());
-bool keyExists(const std::string& path);
 
 // The text's bytes followed by its terminating zero byte.
 std::vector<BYTE> textBytes(const std::string& text);
