@@ -81,6 +81,26 @@ TEST_F(BadInput, UnusualPathsThatNameAKeyWorkLikeAnyOther) {
     }
 }
 
+TEST_F(BadInput, AnAnsiPathLongerThan260CharactersIsRefusedWith234) {
+    struct Case {
+        size_t length;
+        LONG opened;
+    };
+    const Case cases[] = {{260, ERROR_FILE_NOT_FOUND}, {261, ERROR_MORE_DATA}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path of " + std::to_string(c.length) + " characters");
+        const std::string start = key.below("");
+        ASSERT_LT(start.size() + 100, c.length);
+        // Two names, each shorter than the longest key name.
+        const size_t rest = c.length - start.size() - 1;
+        const std::string path = start + std::string(rest / 2, 'p') + "\\" +
+                                 std::string(rest - rest / 2, 'q');
+        ASSERT_EQ(path.size(), c.length);
+        OpenedKey opened;
+        EXPECT_EQ(openKey(TestKey::root(), path, &opened), c.opened);
+    }
+}
+
 TEST_F(BadInput, AValueNameTooLongForTheRegistryIsRefused) {
     ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
     const char* p = key.path().c_str();

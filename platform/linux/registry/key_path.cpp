@@ -1,6 +1,7 @@
 #include "key_path.h"
 
 #include <cstring>
+#include <optional>
 
 #include "ansi_names.h"
 #include "linux/codepage/registry_text.h"
@@ -8,8 +9,9 @@
 namespace duz::stand_in {
 
 LONG checkPathLength(LPCSTR path) {
-    if (!isConvertible(path)) return ERROR_INVALID_PARAMETER;
-    if (textUnits(path) > CONVERTED_PATH_LENGTH) return ERROR_MORE_DATA;
+    const std::optional<size_t> units = convertibleUnits(path);
+    if (!units) return ERROR_INVALID_PARAMETER;
+    if (*units > CONVERTED_PATH_LENGTH) return ERROR_MORE_DATA;
     return ERROR_SUCCESS;
 }
 
