@@ -64,7 +64,7 @@ bool argumentsValid(const SourceUnit* source, int sourceLength, const OutputUnit
 }
 
 // The converted text: with no output (size 0) it only counts; otherwise it stores each
-// character whole while it fits and fails once one does not.
+// character whole while it fits and fails once one does not. It counts every character.
 template <typename Unit>
 struct Output {
     Unit* out;
@@ -74,11 +74,10 @@ struct Output {
 
     void put(const Unit* units, size_t n) {
         if (size != 0 && !overflow) {
-            if (count + n > size) {
+            if (count + n > size)
                 overflow = true;
-                return;
-            }
-            std::memcpy(out + count, units, n * sizeof(Unit));
+            else
+                std::memcpy(out + count, units, n * sizeof(Unit));
         }
         count += n;
     }

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "linux/codepage/registry_text.h"
@@ -21,19 +20,15 @@ inline size_t textUnits(LPCSTR text) {
     return text ? duz::codepage::registryToWide(text, std::strlen(text), nullptr, 0) : 0;
 }
 
-// The length in UTF-16 units of a text that can be converted, or none. Each unit takes at most
-// two bytes, so a text that converts is shorter than the 65534 bytes looked at, and this is the
-// whole text's length.
-inline std::optional<size_t> convertibleUnits(LPCSTR text) {
-    if (!text) return 0;
-    const size_t bytes = std::strlen(text);
-    const size_t units =
-        duz::codepage::registryToWide(text, bytes < 0xFFFE ? bytes : 0xFFFE, nullptr, 0);
-    if (units >= os::TEXT_LIMIT) return std::nullopt;
-    return units;
-}
+// The most bytes of a text that Wine looks at when it checks whether the text converts.
+constexpr size_t CHECKED_BYTES = 0xFFFE;
 
-inline bool isConvertible(LPCSTR text) { return convertibleUnits(text).has_value(); }
+inline bool isConvertible(LPCSTR text) {
+    if (!text) return true;
+    const size_t bytes = std::strlen(text);
+    return duz::codepage::registryToWide(text, bytes < CHECKED_BYTES ? bytes : CHECKED_BYTES,
+                                         nullptr, 0) < os::TEXT_LIMIT;
+}
 // A value name longer than any the registry stores names no value, whatever the handle: Wine
 // answers 2 (ERROR_FILE_NOT_FOUND) before it looks at the key.
 inline bool namesNoValue(LPCSTR name) { return textUnits(name) > MAX_VALUE_NAME_LENGTH; }

@@ -55,8 +55,9 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     return guarded([&]() -> LONG {
         if (!subKey) return ERROR_INVALID_PARAMETER;
-        if (const LONG status = checkPathLength(subKey)) return status;
-        return deleteKey(key, WidePath(subKey).units());
+        const WidePath path(subKey);
+        if (path.status()) return path.status();
+        return deleteKey(key, path.units());
     });
 }
 

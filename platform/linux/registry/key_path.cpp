@@ -1,19 +1,11 @@
 #include "key_path.h"
 
 #include <cstring>
-#include <optional>
 
 #include "ansi_names.h"
 #include "linux/codepage/registry_text.h"
 
 namespace duz::stand_in {
-
-LONG checkPathLength(LPCSTR path) {
-    const std::optional<size_t> units = convertibleUnits(path);
-    if (!units) return ERROR_INVALID_PARAMETER;
-    if (*units > CONVERTED_PATH_LENGTH) return ERROR_MORE_DATA;
-    return ERROR_SUCCESS;
-}
 
 LONG checkPathNames(std::u16string_view path) {
     if (!path.empty() && path[0] == u'\\') return ERROR_BAD_PATHNAME;
@@ -47,9 +39,18 @@ Key* walkPath(Key* base, const std::vector<Name>& names) {
 }
 
 WidePath::WidePath(LPCSTR path) {
+    if (!path) return;
+    // The part that is checked; the bytes beyond it can only add units.
+    const size_t bytes = std::strlen(path);
+    const size_t checked = bytes < CHECKED_BYTES ? bytes : CHECKED_BYTES;
     const size_t units =
-        path ? duz::codepage::registryToWide(path, std::strlen(path), units_, CONVERTED_PATH_LENGTH) : 0;
-    length_ = units < CONVERTED_PATH_LENGTH ? units : CONVERTED_PATH_LENGTH;
+        duz::codepage::registryToWide(path, checked, units_, CONVERTED_PATH_LENGTH);
+    if (units >= os::TEXT_LIMIT)
+        status_ = ERROR_INVALID_PARAMETER;
+    else if (units > CONVERTED_PATH_LENGTH || checked < bytes)
+        status_ = ERROR_MORE_DATA;
+    else
+        length_ = units;
 }
 
 }  // namespace duz::stand_in

@@ -16,10 +16,6 @@ constexpr size_t MAX_KEY_NAME_LENGTH = 256;
 // terminator.
 constexpr size_t CONVERTED_PATH_LENGTH = 260;
 
-// What the ANSI registry functions check before anything else: a path longer than
-// CONVERTED_PATH_LENGTH gives 234 (ERROR_MORE_DATA), unless it cannot be converted at all
-// (87). A null path passes.
-LONG checkPathLength(LPCSTR path);
 // What a path must be before any of its names is looked at: 161 (ERROR_BAD_PATHNAME) for a
 // path that begins with a backslash, 87 for a name longer than MAX_KEY_NAME_LENGTH.
 LONG checkPathNames(std::u16string_view path);
@@ -31,18 +27,23 @@ Key* findPath(Key* base, std::u16string_view path);
 // The same for a path already split into its names.
 Key* walkPath(Key* base, const std::vector<Name>& names);
 
-// The path of an ANSI function in UTF-16, in a buffer of its own: checkPathLength has passed
-// it, so it fits.
+// The path of an ANSI function in UTF-16, in a buffer of its own, converted once.
 class WidePath {
 public:
     explicit WidePath(LPCSTR path);
     WidePath(const WidePath&) = delete;
     WidePath& operator=(const WidePath&) = delete;
+    // What the ANSI registry functions check before anything else: a path longer than
+    // CONVERTED_PATH_LENGTH gives 234 (ERROR_MORE_DATA), unless it cannot be converted at all
+    // (87). A null path passes.
+    LONG status() const { return status_; }
+    // The path, when status() is 0.
     std::u16string_view units() const { return {units_, length_}; }
 
 private:
     char16_t units_[CONVERTED_PATH_LENGTH];
     size_t length_ = 0;
+    LONG status_ = ERROR_SUCCESS;
 };
 
 }  // namespace duz::stand_in

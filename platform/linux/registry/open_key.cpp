@@ -80,8 +80,9 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result)
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
     return guarded([&]() -> LONG {
-        if (const LONG status = checkPathLength(subKey)) return status;
-        return openKey(key, WidePath(subKey).units(), access, result);
+        const WidePath path(subKey);
+        if (path.status()) return path.status();
+        return openKey(key, path.units(), access, result);
     });
 }
 
@@ -97,9 +98,9 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
                      REGSAM access, LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     return guarded([&]() -> LONG {
         if (reserved) return ERROR_INVALID_PARAMETER;
-        if (const LONG status = checkPathLength(subKey)) return status;
-        return createKey(key, WidePath(subKey).units(), wideName(keyClass), access, result,
-                         disposition);
+        const WidePath path(subKey);
+        if (path.status()) return path.status();
+        return createKey(key, path.units(), wideName(keyClass), access, result, disposition);
     });
 }
 
