@@ -8,33 +8,19 @@ constexpr const char* fileName = "Duz64Izu221Fault.dll";
 constexpr const char* fileName = "./libDuz64Izu221Fault.so";
 #endif
 
-struct Loaded {
-    BridgeLibrary library{};
-    std::string error;
-    bool complete = false;
-};
-
-Loaded loadLibrary() {
-    Loaded loaded;
-    LoadedModule module = loadModule(fileName);
-    if (!module) {
-        loaded.error = std::string("cannot load ") + fileName + " from the current directory";
-        return loaded;
-    }
-    BridgeLibrary& l = loaded.library;
-    std::string missing;
-    bool all = resolveNativeMethods(module, &l, &missing);
-    all &= resolve(module, "duzFaultReset", &l.faultReset, &missing);
-    all &= resolve(module, "duzFaultFail", &l.faultFail, &missing);
-    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, &missing);
-    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, &missing);
-    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, &missing);
-    all &= resolve(module, "duzFaultLastCall", &l.faultLastCall, &missing);
-    all &= resolve(module, "duzFaultWriteValue", &l.faultWriteValue, &missing);
-    all &= resolve(module, "duzFaultReadValue", &l.faultReadValue, &missing);
-    if (!all) loaded.error = std::string(fileName) + " does not export" + missing;
-    loaded.complete = all;
-    return loaded;
+// The native methods and the fault layer's functions.
+bool resolveAll(LoadedModule module, BridgeLibrary* library, std::string* missing) {
+    BridgeLibrary& l = *library;
+    bool all = resolveNativeMethods(module, &l, missing);
+    all &= resolve(module, "duzFaultReset", &l.faultReset, missing);
+    all &= resolve(module, "duzFaultFail", &l.faultFail, missing);
+    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, missing);
+    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, missing);
+    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, missing);
+    all &= resolve(module, "duzFaultLastCall", &l.faultLastCall, missing);
+    all &= resolve(module, "duzFaultWriteValue", &l.faultWriteValue, missing);
+    all &= resolve(module, "duzFaultReadValue", &l.faultReadValue, missing);
+    return all;
 }
 
 }  // namespace
@@ -56,7 +42,7 @@ bool resolveNativeMethods(LoadedModule module, BridgeLibrary* l, std::string* mi
 }
 
 const BridgeLibrary* bridgeLibrary(std::string* error) {
-    static const Loaded loaded = loadLibrary();
+    static const LoadedLibrary<BridgeLibrary> loaded = loadLibrary(fileName, resolveAll);
     *error = loaded.error;
     return loaded.complete ? &loaded.library : nullptr;
 }

@@ -32,3 +32,27 @@ bool resolve(LoadedModule module, const char* name, Function* function, std::str
     if (!address) *missing += std::string(" ") + name;
     return address != nullptr;
 }
+
+// A library loaded once from the tests' directory and kept until the program ends, with the
+// functions its resolver found in it; when the file or one of them is missing, the reason.
+template <typename Library>
+struct LoadedLibrary {
+    Library library{};
+    std::string error;
+    bool complete = false;
+};
+
+template <typename Library>
+LoadedLibrary<Library> loadLibrary(const char* fileName,
+                                   bool (*resolveAll)(LoadedModule, Library*, std::string*)) {
+    LoadedLibrary<Library> loaded;
+    LoadedModule module = loadModule(fileName);
+    if (!module) {
+        loaded.error = std::string("cannot load ") + fileName + " from the current directory";
+        return loaded;
+    }
+    std::string missing;
+    loaded.complete = resolveAll(module, &loaded.library, &missing);
+    if (!loaded.complete) loaded.error = std::string(fileName) + " does not export" + missing;
+    return loaded;
+}

@@ -10,24 +10,12 @@ constexpr const char* fileName = "Duz64Izu221RegistryJniFault.dll";
 constexpr const char* fileName = "./libDuz64Izu221Fault.so";
 #endif
 
-struct Loaded {
-    RegistryClassLibrary library{};
-    std::string error;
-    bool complete = false;
-};
-
-Loaded loadLibrary() {
-    Loaded loaded;
-    LoadedModule module = loadModule(fileName);
-    if (!module) {
-        loaded.error = std::string("cannot load ") + fileName + " from the current directory";
-        return loaded;
-    }
-    RegistryClassLibrary& l = loaded.library;
-    std::string missing;
+// The native methods and the fault layer's functions.
+bool resolveAll(LoadedModule module, RegistryClassLibrary* library, std::string* missing) {
+    RegistryClassLibrary& l = *library;
     bool all = true;
 #define DUZ_RESOLVE_METHOD(method) \
-    all &= resolve(module, "Java_vormak_kelbry_zud_zudl_RegistryNatives_" #method, &l.method, &missing)
+    all &= resolve(module, "Java_vormak_kelbry_zud_zudl_RegistryNatives_" #method, &l.method, missing)
     DUZ_RESOLVE_METHOD(keyExists);
     DUZ_RESOLVE_METHOD(createKey);
     DUZ_RESOLVE_METHOD(subKeys);
@@ -46,20 +34,18 @@ Loaded loadLibrary() {
     DUZ_RESOLVE_METHOD(exportRegFile);
     DUZ_RESOLVE_METHOD(resetStandIn);
 #undef DUZ_RESOLVE_METHOD
-    all &= resolve(module, "duzFaultReset", &l.faultReset, &missing);
-    all &= resolve(module, "duzFaultFail", &l.faultFail, &missing);
-    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, &missing);
-    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, &missing);
-    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, &missing);
-    if (!all) loaded.error = std::string(fileName) + " does not export" + missing;
-    loaded.complete = all;
-    return loaded;
+    all &= resolve(module, "duzFaultReset", &l.faultReset, missing);
+    all &= resolve(module, "duzFaultFail", &l.faultFail, missing);
+    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, missing);
+    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, missing);
+    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, missing);
+    return all;
 }
 
 }  // namespace
 
 const RegistryClassLibrary* registryClassLibrary(std::string* error) {
-    static const Loaded loaded = loadLibrary();
+    static const LoadedLibrary<RegistryClassLibrary> loaded = loadLibrary(fileName, resolveAll);
     *error = loaded.error;
     return loaded.complete ? &loaded.library : nullptr;
 }
