@@ -15,30 +15,15 @@
 
 namespace duz::stand_in {
 
-// The length of a text in UTF-16 units.
-inline size_t textUnits(LPCSTR text) {
-    return text ? duz::codepage::registryToWide(text, std::strlen(text), nullptr, 0) : 0;
-}
-
 // The most bytes of a text that Wine looks at when it checks whether the text converts.
 constexpr size_t CHECKED_BYTES = 0xFFFE;
-
-inline bool isConvertible(LPCSTR text) {
-    if (!text) return true;
-    const size_t bytes = std::strlen(text);
-    return duz::codepage::registryToWide(text, bytes < CHECKED_BYTES ? bytes : CHECKED_BYTES,
-                                         nullptr, 0) < os::TEXT_LIMIT;
-}
-// A value name longer than any the registry stores names no value, whatever the handle: Wine
-// answers 2 (ERROR_FILE_NOT_FOUND) before it looks at the key.
-inline bool namesNoValue(LPCSTR name) { return textUnits(name) > MAX_VALUE_NAME_LENGTH; }
 
 // The name in UTF-16; a null name and the empty one are the same.
 inline Name wideName(LPCSTR name) { return name ? toUnits(name, std::strlen(name)) : Name(); }
 
-// The same where it is only looked at: held on the stack up to the longest key name, so that
-// a call converts its name without a heap block, and on the heap only beyond (a long value
-// name).
+// The same where it is only looked at, converted once: held on the stack up to the longest
+// key name, so that a call converts its name without a heap block, and on the heap only
+// beyond (a long value name).
 class WideName {
 public:
     explicit WideName(LPCSTR name) {
@@ -51,9 +36,15 @@ public:
             units = heap_.get();
         }
         length_ = duz::codepage::registryToWide(name, bytes, units, bytes);
+        convertible_ = (bytes <= CHECKED_BYTES
+                            ? length_
+                            : duz::codepage::registryToWide(name, CHECKED_BYTES, nullptr, 0)) <
+                       os::TEXT_LIMIT;
     }
     WideName(const WideName&) = delete;
     WideName& operator=(const WideName&) = delete;
+    // Whether the name converts: fewer than os::TEXT_LIMIT units in its first CHECKED_BYTES.
+    bool convertible() const { return convertible_; }
     std::u16string_view units() const { return {heap_ ? heap_.get() : units_, length_}; }
 
 private:
@@ -61,6 +52,7 @@ private:
     char16_t units_[STACK_UNITS];
     std::unique_ptr<char16_t[]> heap_;
     size_t length_ = 0;
+    bool convertible_ = true;
 };
 
 }  // namespace duz::stand_in

@@ -102,8 +102,10 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LP
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD size) {
     return guarded([&]() -> LONG {
-        if ((data && !size) || reserved || !isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        return queryValue(key, WideName(name).units(), Form::ansi, type, data, size);
+        if ((data && !size) || reserved) return ERROR_INVALID_PARAMETER;
+        const WideName wide(name);
+        if (!wide.convertible()) return ERROR_INVALID_PARAMETER;
+        return queryValue(key, wide.units(), Form::ansi, type, data, size);
     });
 }
 
@@ -127,13 +129,14 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
 
 LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size) {
     return guarded([&]() -> LONG {
-        if (textUnits(name) > MAX_VALUE_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
+        const WideName wide(name);
+        if (wide.units().size() > MAX_VALUE_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
         if (!data && size) return ERROR_NOACCESS;
         // A string whose count left out its terminator gets it counted, as Windows does.
         if (size && isStringType(type) && data[size - 1] && !data[size]) ++size;
         std::vector<BYTE> stored = isStringType(type) ? wideData(data, size)
                                                       : std::vector<BYTE>(data, data + size);
-        return setValue(key, WideName(name).units(), type, std::move(stored));
+        return setValue(key, wide.units(), type, std::move(stored));
     });
 }
 
@@ -143,8 +146,9 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
 
 LONG RegDeleteValueA(HKEY key, LPCSTR name) {
     return guarded([&]() -> LONG {
-        if (!isConvertible(name)) return ERROR_INVALID_PARAMETER;
-        return deleteValue(key, WideName(name).units());
+        const WideName wide(name);
+        if (!wide.convertible()) return ERROR_INVALID_PARAMETER;
+        return deleteValue(key, wide.units());
     });
 }
 

@@ -23,6 +23,8 @@ inline std::u16string_view wideView(LPCWSTR name) {
 
 inline Name wideName(LPCWSTR name) { return Name(wideView(name)); }
 
+// A value name longer than any the registry stores names no value, whatever the handle: Wine
+// answers 2 (ERROR_FILE_NOT_FOUND) before it looks at the key.
 inline bool namesNoValue(std::u16string_view name) { return name.size() > MAX_VALUE_NAME_LENGTH; }
 
 }  // namespace duz::stand_in
