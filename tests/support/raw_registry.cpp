@@ -18,21 +18,31 @@ LONG createAndOpenKey(HKEY root, const std::string& path, OpenedKey* opened,
                                KEY_ALL_ACCESS, nullptr, &opened->handle, disposition);
 }
 
-RawValue readRawValue(HKEY root, const std::string& path, const char* name) {
+namespace {
+
+// Opens the key and queries the value twice, for its size and then for its bytes, through
+// the ANSI or the wide functions.
+template <typename Text, typename Open, typename Query>
+RawValue readWith(HKEY root, const Text* path, const Text* name, Open open, Query query) {
     RawValue value;
     HKEY key = nullptr;
-    value.result = os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key);
+    value.result = open(root, path, 0, KEY_READ, &key);
     if (value.result != ERROR_SUCCESS) return value;
     DWORD size = 0;
-    value.result = os::RegQueryValueExA(key, name, nullptr, &value.type, nullptr, &size);
+    value.result = query(key, name, nullptr, &value.type, nullptr, &size);
     if (value.result == ERROR_SUCCESS) {
         value.bytes.resize(size);
-        value.result =
-            os::RegQueryValueExA(key, name, nullptr, &value.type, value.bytes.data(), &size);
+        value.result = query(key, name, nullptr, &value.type, value.bytes.data(), &size);
         value.bytes.resize(size);
     }
     os::RegCloseKey(key);
     return value;
+}
+
+}  // namespace
+
+RawValue readRawValue(HKEY root, const std::string& path, const char* name) {
+    return readWith(root, path.c_str(), name, os::RegOpenKeyExA, os::RegQueryValueExA);
 }
 
 LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD type,
@@ -77,22 +87,9 @@ RawValue storedValue(DWORD type, std::vector<BYTE> bytes) {
 }
 
 RawValue readWideValue(HKEY root, const std::u16string& path, const std::u16string& name) {
-    RawValue value;
-    HKEY key = nullptr;
-    value.result =
-        os::RegOpenKeyExW(root, reinterpret_cast<LPCWSTR>(path.c_str()), 0, KEY_READ, &key);
-    if (value.result != ERROR_SUCCESS) return value;
-    const auto* wideName = reinterpret_cast<LPCWSTR>(name.c_str());
-    DWORD size = 0;
-    value.result = os::RegQueryValueExW(key, wideName, nullptr, &value.type, nullptr, &size);
-    if (value.result == ERROR_SUCCESS) {
-        value.bytes.resize(size);
-        value.result =
-            os::RegQueryValueExW(key, wideName, nullptr, &value.type, value.bytes.data(), &size);
-        value.bytes.resize(size);
-    }
-    os::RegCloseKey(key);
-    return value;
+    return readWith(root, reinterpret_cast<LPCWSTR>(path.c_str()),
+                    reinterpret_cast<LPCWSTR>(name.c_str()), os::RegOpenKeyExW,
+                    os::RegQueryValueExW);
 }
 
 std::vector<BYTE> wideTextBytes(const std::u16string& text) {
