@@ -23,12 +23,6 @@ namespace {
 // The user behind HKEY_CURRENT_USER in Wine and in the stand-in.
 const std::string userSid = "S-1-5-21-0-0-0-1000";
 
-#ifdef _WIN32
-constexpr bool onWine = true;
-#else
-constexpr bool onWine = false;
-#endif
-
 enum Routine { COPY, REPLACE };
 
 struct AliasCase {

@@ -13,6 +13,14 @@
 
 namespace tree_fixture {
 
+// Whether the tests run under Wine (the Windows build) rather than over the Linux stand-in,
+// which has no registry links.
+#ifdef _WIN32
+constexpr bool onWine = true;
+#else
+constexpr bool onWine = false;
+#endif
+
 struct Value {
     std::string name;
     DWORD type = REG_NONE;

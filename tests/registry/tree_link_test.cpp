@@ -18,12 +18,6 @@ using namespace tree_fixture;
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool onWine = true;
-#else
-constexpr bool onWine = false;
-#endif
-
 #define SKIP_WITHOUT_LINKS()                                                                   \
     if (!onWine) GTEST_SKIP() << "on Linux: the stand-in has no registry links"
 

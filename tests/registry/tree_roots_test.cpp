@@ -14,12 +14,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr bool onWine = true;
-#else
-constexpr bool onWine = false;
-#endif
-
 bool hasSubKeys(HKEY root) {
     char name[1024];
     return os::RegEnumKeyA(root, 0, name, sizeof name) == ERROR_SUCCESS;
@@ -28,7 +22,7 @@ bool hasSubKeys(HKEY root) {
 using TreeIntoRoot = RegistryMachineTest;
 
 TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
-    if (!onWine) {
+    if (!tree_fixture::onWine) {
         ASSERT_FALSE(hasSubKeys(HKEY_CLASSES_ROOT)) << "the stand-in's classes root starts empty";
     }
     setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
