@@ -163,12 +163,7 @@ TEST(RegFileEnvironment, TheRegistryIsSavedAtExitAndLoadsBackToTheSameFile) {
         EXPECT_EQ(second.out, "1 62 79 20 74 68 65 20 63 68 69 6c 64 00\n");
         EXPECT_EQ(second.err, "");
         EXPECT_EQ(slurp(again), firstText);
-        size_t entries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-            (void)entry;
-            ++entries;
-        }
-        EXPECT_EQ(entries, 4u);  // the two saves and the child's output files, nothing else
+        EXPECT_EQ(scratch.entryCount(), 4u);  // the two saves and the child's output files, nothing else
     }
 }
 
@@ -193,12 +188,7 @@ TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
             {ending, "HKCU", kApp, "MaxRetries"}, ChildSetting{"", 0, true});
         EXPECT_EQ(unheard.status, 0);
         EXPECT_EQ(unheard.out, "no key\n");
-        size_t entries = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-            (void)entry;
-            ++entries;
-        }
-        EXPECT_EQ(entries, 3u);  // the folder and the child's output files, nothing else
+        EXPECT_EQ(scratch.entryCount(), 3u);  // the folder and the child's output files, nothing else
     }
 }
 
@@ -215,12 +205,7 @@ TEST(RegFileEnvironment, ASaveWhoseWritingFailsKeepsTheOldFile) {
     EXPECT_EQ(run.out, "4 05 00 00 00\n");
     EXPECT_EQ(run.err, "Duz64Izu221: registry file " + saved + ": cannot be written (File too large)\n");
     EXPECT_EQ(slurp(saved), "the old file");
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 3u);  // the old file and the child's output files, nothing else
+    EXPECT_EQ(scratch.entryCount(), 3u);  // the old file and the child's output files, nothing else
 }
 
 // Relative names are found from the directory the process started in, wherever it moves
@@ -270,12 +255,7 @@ TEST(RegFileEnvironment, RunningOutOfMemoryGivesEachLineOnceAndNothingElse) {
               "nothing loaded from it\n"
               "Duz64Izu221: registry file " + saved + ": cannot be written (Cannot allocate memory)\n");
     EXPECT_EQ(slurp(saved), "the old file");
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 3u);  // the old file and the child's output files, nothing else
+    EXPECT_EQ(scratch.entryCount(), 3u);  // the old file and the child's output files, nothing else
 }
 
 }  // namespace

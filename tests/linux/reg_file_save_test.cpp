@@ -29,15 +29,6 @@ std::vector<BYTE> readFile(const std::string& path) {
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-size_t entriesIn(const std::string& folder) {
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++entries;
-    }
-    return entries;
-}
-
 // What an open file holds from its start; nothing for no file, or for a FIFO that no one
 // writes.
 std::string contentOf(int fd) {
@@ -168,12 +159,7 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
     EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, path + "\\Sub]Key\\K\xe9y\x80", "v")),
               describe(storedValue(REG_DWORD, range(9, 13))));
     // Nothing is left beside the file.
-    size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(scratch.entryCount(), 2u);
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
@@ -283,7 +269,7 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
         EXPECT_EQ(contentOf(plantedFile), plantedBefore);
         if (plantedFile >= 0) ::close(plantedFile);
         // The target and the victim, and the thing planted beside the target: no new file left.
-        EXPECT_EQ(entriesIn(scratch.path()), c.atTarget ? 2u : 3u);
+        EXPECT_EQ(scratch.entryCount(), c.atTarget ? 2u : 3u);
     }
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFilePlanted]\r\n";
     ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
@@ -314,7 +300,7 @@ TEST(RegFileSave, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
                                         c.reason + ")\n");
     }
     EXPECT_TRUE(std::filesystem::is_empty(overFolder));
-    EXPECT_EQ(entriesIn(scratch.path()), 3u);  // the FIFO, the file and the folder: no new file
+    EXPECT_EQ(scratch.entryCount(), 3u);  // the FIFO, the file and the folder: no new file
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ std::string ScratchDirectory::directory(const std::string& name) const {
     return made;
 }
 
+size_t ScratchDirectory::entryCount() const {
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
+}
+
 void ScratchDirectory::makeReadOnly(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);

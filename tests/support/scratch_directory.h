@@ -2,6 +2,7 @@
 // everything in it when the test ends; read-only entries are made writable again first.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     std::string path(const std::string& name = "") const;
     std::string file(const std::string& name) const;       // makes an empty file
     std::string directory(const std::string& name) const;  // makes a directory
+    // How many entries the directory holds, not counting what lies below them.
+    size_t entryCount() const;
     // Clears the owner's (and everybody's) write permission: the read-only attribute on Windows.
     static void makeReadOnly(const std::string& path);
 
