@@ -21,7 +21,7 @@ TEST(NameListNames, SubKeyNamesTakeZeroFilledBlocksOf1025Bytes) {
     // Each created below the test's key by a handle: Wine's ANSI functions, and the stand-in
     // after them, refuse a path of more than 260 characters in one call.
     for (const std::string& name : names) createLevels(key.path(), {name});
-    const std::vector<std::string> expected = subKeyNames(key.path());
+    const std::vector<std::string> expected = subkeyNames(TestKey::root(), key.path());
     ASSERT_EQ(expected.size(), 3u);
     duzFaultReset();
     char** list = nullptr;

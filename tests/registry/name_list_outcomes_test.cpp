@@ -44,7 +44,7 @@ const Listing LISTINGS[] = {
 std::vector<std::string> threeEntries(const Listing& listing, const TestKey& key) {
     createKey(key.path());
     for (const char* name : {"a", "b", "c"}) listing.add(key.path(), name);
-    return listing.enumerate == DUZ_RegEnumKeyA ? subKeyNames(key.path())
+    return listing.enumerate == DUZ_RegEnumKeyA ? subkeyNames(TestKey::root(), key.path())
                                                 : valueNames(key.path());
 }
 

@@ -43,23 +43,8 @@ RegStatus run(const TreeForm& form, const AliasCase& c, const char* machine) {
                    c.destPath.c_str(), machine);
 }
 
-bool rawExists(const std::string& rootName, const std::string& path) {
-    const HKEY root = rootName == "HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    HKEY key = nullptr;
-    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    os::RegCloseKey(key);
-    return true;
-}
-
-std::vector<std::string> subKeyNamesOf(HKEY root, const std::string& path) {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (os::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
-    char name[1024];
-    for (DWORD i = 0; os::RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
-        names.emplace_back(name);
-    os::RegCloseKey(key);
-    return names;
+HKEY rootNamed(const std::string& rootName) {
+    return rootName == "HKEY_LOCAL_MACHINE" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
 using TreeAlias = RegistryMachineTest;
@@ -137,7 +122,7 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
             continue;
         }
         std::vector<std::string> linkedBefore;
-        if (c.sourceRoot == hklm) linkedBefore = subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses);
+        if (c.sourceRoot == hklm) linkedBefore = subkeyNames(HKEY_LOCAL_MACHINE, wowClasses);
         duzFaultReset();
         EXPECT_EQ(run(form, c, machine()), REG_STATUS_INDETERMINATE);
         EXPECT_EQ(duzFaultCallCount(form.create), 0);
@@ -145,10 +130,10 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         EXPECT_EQ(duzFaultCallCount(form.deleteKey), 0);
         EXPECT_NOTHING_HELD();
         if (!c.mustNotExistPath.empty()) {
-            EXPECT_FALSE(rawExists(c.mustNotExistRoot, c.mustNotExistPath));
+            EXPECT_FALSE(keyExists(rootNamed(c.mustNotExistRoot), c.mustNotExistPath));
         }
         if (c.sourceRoot == hklm) {
-            EXPECT_EQ(subKeyNamesOf(HKEY_LOCAL_MACHINE, wowClasses), linkedBefore);
+            EXPECT_EQ(subkeyNames(HKEY_LOCAL_MACHINE, wowClasses), linkedBefore);
         }
     }
     EXPECT_EQ(describe(readTree(key.path())), describe(before));

@@ -357,12 +357,13 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     TestKey key;
     for (const char* child : {"a", "b", "c"})
         setValue(key.below(std::string("src\\") + child), "v", REG_SZ, textBytes(child));
-    ASSERT_EQ(subKeyNames(key.below("src")), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(subkeyNames(TestKey::root(), key.below("src")),
+              (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
     duzFaultFail(DUZ_RegCreateKeyExA, 3, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
-    EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
+    EXPECT_EQ(subkeyNames(TestKey::root(), key.below("dst")), std::vector<std::string>{"a"});
     expectSameTree(key.below("src\\a"), key.below("dst\\a"));
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 3);
 }
@@ -377,7 +378,7 @@ TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     duzFaultFail(DUZ_RegEnumKeyA, 7, ERROR_ACCESS_DENIED, 0);
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_PERMISSION_DENIED);
     EXPECT_NOTHING_HELD();
-    EXPECT_EQ(subKeyNames(key.below("dst")), std::vector<std::string>{"a"});
+    EXPECT_EQ(subkeyNames(TestKey::root(), key.below("dst")), std::vector<std::string>{"a"});
 }
 
 TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {

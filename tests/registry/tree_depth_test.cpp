@@ -56,7 +56,7 @@ TEST(TreeDepth, ATreeDeeperThan512LevelsIsNotDeletedAtAll) {
     EXPECT_EQ(duzFaultCallCount(DUZ_RegDeleteKeyA), 512);
     EXPECT_NOTHING_HELD();
     duzFaultReset();
-    EXPECT_EQ(subKeyNames(key.path()), std::vector<std::string>{"d"});
+    EXPECT_EQ(subkeyNames(TestKey::root(), key.path()), std::vector<std::string>{"d"});
     removeLevels(key.path(), levels);
 }
 

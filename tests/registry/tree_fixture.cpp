@@ -56,7 +56,7 @@ void readKey(const std::string& top, const std::string& relative, std::vector<Ke
         os::RegCloseKey(handle);
     }
     tree->push_back(key);
-    std::vector<std::string> children = subKeyNames(path);
+    std::vector<std::string> children = subkeyNames(TestKey::root(), path);
     std::sort(children.begin(), children.end());
     for (const std::string& child : children)
         readKey(top, relative.empty() ? child : relative + "\\" + child, tree);
@@ -124,17 +124,6 @@ std::string joinPath(const std::string& top, const std::vector<std::string>& nam
     std::string path = top;
     for (const std::string& name : names) path += "\\" + name;
     return path;
-}
-
-std::vector<std::string> subKeyNames(const std::string& path) {
-    std::vector<std::string> names;
-    HKEY key = openKey(path);
-    if (key == nullptr) return names;
-    std::vector<char> name(LONG_NAME);
-    for (DWORD i = 0; os::RegEnumKeyA(key, i, name.data(), LONG_NAME) == ERROR_SUCCESS; ++i)
-        names.emplace_back(name.data());
-    os::RegCloseKey(key);
-    return names;
 }
 
 std::vector<std::string> valueNames(const std::string& path) {

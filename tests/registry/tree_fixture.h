@@ -45,8 +45,8 @@ bool levelsExist(const std::string& top, const std::vector<std::string>& names);
 std::vector<std::string> longLevels();
 std::string joinPath(const std::string& top, const std::vector<std::string>& names);
 
-// The names at each enumeration index, as the registry gives them.
-std::vector<std::string> subKeyNames(const std::string& path);
+// The value names at each enumeration index, as the registry gives them (subkeyNames in
+// raw_registry.h gives the subkeys').
 std::vector<std::string> valueNames(const std::string& path);
 
 // Every key of the tree, top first, each with every value, both sorted by name; a registry link

@@ -71,9 +71,11 @@ std::vector<std::string> subkeyNames(HKEY root, const std::string& path) {
     OpenedKey opened;
     std::vector<std::string> names;
     if (openKey(root, path, &opened, KEY_READ) != ERROR_SUCCESS) return names;
-    char name[1024];
-    for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name, sizeof name) == ERROR_SUCCESS; ++i)
-        names.emplace_back(name);
+    // Room for any name the registry holds, longer ones than the library reads included.
+    std::vector<char> name(32768);
+    const DWORD size = static_cast<DWORD>(name.size());
+    for (DWORD i = 0; os::RegEnumKeyA(opened.handle, i, name.data(), size) == ERROR_SUCCESS; ++i)
+        names.emplace_back(name.data());
     return names;
 }
 
