@@ -9,6 +9,7 @@
 #include "raw_registry.h"
 #include "registry_lib.h"
 #include "registry_test.h"
+#include "value_buffer.h"
 
 using namespace std::string_view_literals;
 
@@ -32,6 +33,24 @@ TEST_P(ValueReadWrite, AStringIsWrittenAsExpandableWithItsZeroByte) {
         ASSERT_EQ(value.result, ERROR_SUCCESS);
         EXPECT_EQ(value.type, static_cast<DWORD>(REG_EXPAND_SZ));
         EXPECT_EQ(value.bytes, c.stored);
+    }
+}
+
+TEST_P(ValueReadWrite, StringsOfAnyLengthUpToTheCapacityReadBackWhole) {
+    // Lengths around what the conversion back keeps on the stack (512 units, the terminator
+    // one of them), and one far beyond it.
+    for (const size_t length : {510, 511, 512, 513, 520, 4000}) {
+        SCOPED_TRACE("text of " + std::to_string(length) + " characters");
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+        ASSERT_EQ(regSetExpandString(TestKey::rootName, key.path().c_str(), "v", text.c_str(),
+                                     machine()),
+                  REG_STATUS_OK);
+        ValueBuffer buffer;
+        ASSERT_EQ(regGetValue(TestKey::rootName, key.path().c_str(), "v", buffer.data(), machine()),
+                  REG_STATUS_OK);
+        EXPECT_EQ(std::string(buffer.data()), text);
+        EXPECT_TRUE(buffer.guardIntact());
     }
 }
 

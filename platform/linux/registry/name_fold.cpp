@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "linux/codepage/registry_text.h"
 #include "linux/codepage/unicode_tables.h"
@@ -49,9 +50,19 @@ std::vector<unsigned char> wideData(const unsigned char* data, size_t size) {
 }
 
 std::vector<unsigned char> ansiData(const std::vector<unsigned char>& data) {
-    Name units(data.size() / sizeof(char16_t), u'\0');
-    if (!units.empty()) std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
-    return convertedBack<std::vector<unsigned char>>(units.data(), units.size());
+    // The units copied out of the bytes, which need not be aligned for them: on the stack for
+    // a string of up to STACK_UNITS, on the heap beyond.
+    constexpr size_t STACK_UNITS = 512;
+    const size_t count = data.size() / sizeof(char16_t);
+    char16_t stack[STACK_UNITS];
+    std::unique_ptr<char16_t[]> heap;
+    char16_t* units = stack;
+    if (count > STACK_UNITS) {
+        heap.reset(new char16_t[count]);
+        units = heap.get();
+    }
+    if (count) std::memcpy(units, data.data(), count * sizeof(char16_t));
+    return convertedBack<std::vector<unsigned char>>(units, count);
 }
 
 namespace {
