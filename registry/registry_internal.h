@@ -244,6 +244,10 @@ bool regIsLink(HKEY key);
 // Nothing is written and nothing held.
 RegStatus regCheckTreeCopyable(const char* rootName, const char* path, const char* destRoot,
                                const char* destPath, const char* machine);
+// The same for a UTF-16 tree below a root that the caller holds, with the destination's root
+// held too (or null), and value names read into name, of room characters.
+RegStatus regCheckTreeCopyableBelow(HKEY root, const WCHAR* path, HKEY destRoot,
+                                    const WCHAR* destPath, WCHAR* name, DWORD room);
 
 // The copy of regCopyTree, without its checks: creates the destination key, copies the
 // values into it and the subtree below it. The first value or key that cannot be read,

@@ -7,34 +7,6 @@ namespace {
 
 constexpr WCHAR BACKSLASH = '\\';
 
-// Every value name of the key can be read: 0, or the mapping of the enumeration that failed.
-RegStatus readableValues(HKEY key, WCHAR* name) {
-    for (DWORD i = 0;; ++i) {
-        DWORD size = REG_VALUE_NAME_ROOM;
-        const LONG found =
-            os::RegEnumValueW(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (found == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
-        if (found != ERROR_SUCCESS) return regMapStatus(found);
-    }
-}
-
-// The check's visit: a link in the source would come out as a plain key holding its
-// SymbolicLinkValue, and one at its place in the destination (held paired with the source key
-// when it exists, opened as itself) would take the copy to its target; both refuse with 29.
-RegStatus checkKey(WideTreeWalk* walk, void* name) {
-    TreeLevelOf<WCHAR>& level = walk->levels[walk->depth - 1];
-    if (walk->depth > 1) {
-        if (regIsLink(level.key)) return REG_STATUS_INDETERMINATE;
-        const HKEY destParent = walk->levels[walk->depth - 2].paired;
-        if (destParent != nullptr &&
-            os::RegOpenKeyExW(destParent, level.name, REG_OPTION_OPEN_LINK, KEY_READ,
-                              &level.paired) != ERROR_SUCCESS)
-            level.paired = nullptr;
-        if (level.paired != nullptr && regIsLink(level.paired)) return REG_STATUS_INDETERMINATE;
-    }
-    return readableValues(level.key, static_cast<WCHAR*>(name));
-}
-
 // The copy's visit: creates the key below the destination of its parent (the top's is made
 // before the walk), then copies every value with its type and bytes.
 RegStatus copyKey(WideTreeWalk* walk, void* name) {
@@ -66,29 +38,32 @@ RegStatus copyKey(WideTreeWalk* walk, void* name) {
     }
 }
 
-// Whether a copy of the source tree would succeed as far as can be known before writing
-// (every key readable, none more than 511 levels below the top, no link below the top nor at
-// its place in the destination, when destRoot is not null), then, when copy is true, the copy
-// itself. The first failure is the result.
-RegStatus checkOrCopy(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                      const WCHAR* destPath, bool copy) {
+// Whether a copy of the source tree would succeed as far as can be known before writing, as
+// regCheckTreeCopyable tells, with the destination's key at its place when destRoot is not
+// null.
+RegStatus checkTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
+                    const WCHAR* destPath) {
+    auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
+    if (name == nullptr) return REG_STATUS_INDETERMINATE;
+    const RegStatus status = regCheckTreeCopyableBelow(sourceRoot, sourcePath, destRoot,
+                                                       destPath, name, REG_VALUE_NAME_ROOM);
+    os::free(name);
+    return status;
+}
+
+// The copy, without its checks: creates the destination key, copies the values into it and
+// the subtree below it; the first failure is the result.
+RegStatus copyTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
+                   const WCHAR* destPath) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
     if (name == nullptr) return REG_STATUS_INDETERMINATE;
     WideTreeWalk walk;
-    const LONG opened = regWalkOpen(&walk, sourceRoot, sourcePath, KEY_READ);
-    RegStatus status = regMapStatus(opened);
-    if (status == REG_STATUS_OK && copy) {
+    RegStatus status = regMapStatus(regWalkOpen(&walk, sourceRoot, sourcePath, KEY_READ));
+    if (status == REG_STATUS_OK) {
         status = regMapCreationStatus(
             regCreateWithSettingsWide(destRoot, destPath, &walk.levels[0].paired));
         if (status != REG_STATUS_OK) walk.levels[0].paired = nullptr;
         if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, name);
-    } else if (status == REG_STATUS_OK) {
-        // A destination that does not exist has nothing of its own to check.
-        if (destRoot == nullptr ||
-            os::RegOpenKeyExW(destRoot, destPath, 0, KEY_READ, &walk.levels[0].paired) !=
-                ERROR_SUCCESS)
-            walk.levels[0].paired = nullptr;
-        status = regWalkVisit(&walk, checkKey, name);
     }
     regWalkEnd(&walk);
     os::free(name);
@@ -168,9 +143,9 @@ RegStatus regCopyTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
         if (status == REG_STATUS_OK && relation == KEY_RELATION_FIRST_INSIDE)
             status = REG_STATUS_INDETERMINATE;
         if (status == REG_STATUS_OK)
-            status = checkOrCopy(source, sourcePath, dest, destPath, false);
+            status = checkTree(source, sourcePath, dest, destPath);
         if (status == REG_STATUS_OK)
-            status = checkOrCopy(source, sourcePath, dest, destPath, true);
+            status = copyTree(source, sourcePath, dest, destPath);
     }
     regCloseWide(nullptr, machine, dest);
     regCloseWide(nullptr, machine, source);
@@ -202,14 +177,14 @@ RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
         if (status == REG_STATUS_OK) {
             // A source that cannot be copied keeps the destination as it is; the destination's
             // own links need no look, as they go with it, each deleted itself.
-            status = checkOrCopy(source, sourcePath, nullptr, nullptr, false);
+            status = checkTree(source, sourcePath, nullptr, nullptr);
         }
         if (status == REG_STATUS_OK) {
             status = regDeleteTreeBelow(dest, destPath);
             // From here a failure (the source changed since the check) leaves the destination
             // partly copied; nothing is rolled back.
             if (status == REG_STATUS_OK || status == REG_STATUS_KEY_NOT_FOUND)
-                status = checkOrCopy(source, sourcePath, dest, destPath, true);
+                status = copyTree(source, sourcePath, dest, destPath);
         }
     }
     regCloseWide(nullptr, machine, dest);
