@@ -12,8 +12,9 @@ import vormak.kelbry.zud.zudl.Registry;
  * Times the Registry class against the registry's own functions called through JNA from Java,
  * as a program without the class would call advapi32's, and its getString against the
  * eight-method RegGetValue on the same value, in rounds ({@link Rounds}). JNA reaches the
- * stand-in's wide functions in the DuzBenchDirect library, which holds a copy of the stand-in
- * registry of its own, set up alike. Prints one JSON line per comparison.
+ * stand-in's wide functions through the DuzBenchDirect library, which reaches the stand-ins'
+ * shared library as the Registry class does, so both sides read the one registry of the
+ * process, which each side sets up alike. Prints one JSON line per comparison.
  */
 public final class RegistryBench {
     /** The stand-in registry's wide functions, under the C names DuzBenchDirect gives them. */

@@ -1,5 +1,6 @@
 // The C++ side of the bridge benchmark: regGetValue called in a loop from C++, timed here, so
-// that the Java harness can set it beside the same read made through the bridge.
+// that the Java harness can set it beside the same read made through the bridge. The library
+// reaches the stand-ins' shared library as the JNI library does: both read the one registry.
 #include <jni.h>
 
 #include <chrono>
@@ -31,7 +32,7 @@ struct Names {
 
 }  // namespace
 
-// Writes the value into this library's own copy of the stand-in registry; returns the status.
+// Writes the value into the stand-in registry; returns the status.
 extern "C" JNIEXPORT jint JNICALL Java_BridgeBench_directSetValue(JNIEnv* env, jclass, jstring root,
                                                                   jstring subKey, jstring valueName,
                                                                   jstring text) {
@@ -89,7 +90,7 @@ extern "C" JNIEXPORT const char* duzBenchSameShape(const char*, const char*, con
 }
 
 // The stand-in registry's wide functions under C names, for JNA to reach as a Java program
-// without the Registry class would reach advapi32's: this library's own copy of the stand-in.
+// without the Registry class would reach advapi32's.
 extern "C" JNIEXPORT LONG duzRegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access,
                                            PHKEY result) {
     return os::RegOpenKeyExW(key, subKey, options, access, result);
