@@ -58,27 +58,37 @@ extern "C" JNIEXPORT jlong JNICALL Java_BridgeBench_directGetValueNanos(JNIEnv* 
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What the bridge's RegGetValue must do beside the read, written out by hand: the four names
-// taken in byte form, the empty machine name made none, a zero-filled value buffer of 4096
-// bytes from the runtime heap, the value's text placed in it as the read would leave it, the
-// names released, the text converted to UTF-16 in two passes (size, then convert) into a
-// buffer of its own, a Java string made of it and both buffers freed.
+// What the bridge's RegGetValue must do beside the read, written out by hand with the checks
+// that the bridge makes: the four names taken in byte form, each checked for null before and
+// after it is taken, the empty machine name made none, a zero-filled value buffer of 4096 bytes
+// from the runtime heap, checked, the value's text placed in it as the read would leave it, the
+// names released, the text converted to UTF-16 in two passes (the count n, then the conversion
+// into n + 1 units of a checked buffer of their own), a Java string made of it and both buffers
+// freed. A failure returns null, with everything taken released: a benchmark has no
+// exception to raise.
 extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env, jclass, jstring root,
                                                                     jstring subKey, jstring valueName,
                                                                     jstring machine) {
     const jstring strings[] = {root, subKey, valueName, machine};
     const char* texts[4] = {};
-    for (int i = 0; i < 4; ++i) texts[i] = env->GetStringUTFChars(strings[i], nullptr);
-    const char* const machineOrLocal = texts[3][0] ? texts[3] : nullptr;
-    char* buffer = static_cast<char*>(os::malloc(REG_VALUE_BUFFER_SIZE));
-    std::memset(buffer, 0, REG_VALUE_BUFFER_SIZE);
-    if (!machineOrLocal) std::memcpy(buffer, kValueText, sizeof kValueText);
-    for (int i = 0; i < 4; ++i) env->ReleaseStringUTFChars(strings[i], texts[i]);
+    int taken = 0;
+    while (taken < 4 && strings[taken] && (texts[taken] = env->GetStringUTFChars(strings[taken], nullptr)))
+        ++taken;
+    char* buffer = taken == 4 ? static_cast<char*>(os::malloc(REG_VALUE_BUFFER_SIZE)) : nullptr;
+    if (buffer) {
+        std::memset(buffer, 0, REG_VALUE_BUFFER_SIZE);
+        if (!texts[3][0]) std::memcpy(buffer, kValueText, sizeof kValueText);
+    }
+    for (int i = 0; i < taken; ++i) env->ReleaseStringUTFChars(strings[i], texts[i]);
+    if (!buffer) return nullptr;
     const int needed = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, nullptr, 0);
-    auto* chars = static_cast<WCHAR*>(os::malloc(static_cast<size_t>(needed) * sizeof(WCHAR)));
-    const int converted = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, chars, needed);
+    const size_t units = static_cast<size_t>(needed > 0 ? needed : 0) + 1;
+    auto* chars = static_cast<WCHAR*>(os::malloc(units * sizeof(WCHAR)));
+    const int converted =
+        chars && needed > 0 ? os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, chars, needed) : 0;
     os::free(buffer);
-    const jstring result = env->NewString(reinterpret_cast<const jchar*>(chars), converted - 1);
+    if (!chars) return nullptr;
+    const jstring result = env->NewString(reinterpret_cast<const jchar*>(chars), converted > 0 ? converted - 1 : 0);
     os::free(chars);
     return result;
 }
