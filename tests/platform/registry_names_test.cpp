@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "code_page.h"
 #include "registry_conformance.h"
 
 namespace {
@@ -157,6 +159,51 @@ TEST_F(RegistryNames, EnumerationFollowsFoldedUnits) {
     }
     EXPECT_EQ(subkeys(opened.handle), expected);
     EXPECT_EQ(valueNames(opened.handle), expected);
+}
+
+// A name of the code page's own characters, enumerated into buffers of every size up to and
+// beyond its length: RegEnumKeyA writes it whole with its terminator or leaves the buffer as
+// it was; RegEnumValueA writes it whole or reports that it does not fit, and neither writes
+// past the size given.
+TEST_F(RegistryNames, EnumeratedNamesOfTheCodePageFitOnlyWhole) {
+    const std::string name = toAnsi(codePageText().name);
+    ASSERT_FALSE(name.empty());
+    OpenedKey created;
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below(name), &created), ERROR_SUCCESS);
+    ASSERT_EQ(os::RegSetValueExA(opened.handle, name.c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
+              ERROR_SUCCESS);
+    char buffer[64];
+    ASSERT_LT(name.size() + 2, sizeof buffer);
+    const auto untouchedFrom = [&](size_t start) {
+        for (size_t i = start; i < sizeof buffer; ++i)
+            if (buffer[i] != GUARD_CHAR) return false;
+        return true;
+    };
+    for (DWORD size = 0; size <= name.size() + 2; ++size) {
+        SCOPED_TRACE("a buffer of " + std::to_string(size) + " bytes");
+        const bool fits = size > name.size();
+        std::memset(buffer, GUARD_CHAR, sizeof buffer);
+        EXPECT_EQ(os::RegEnumKeyA(opened.handle, 0, buffer, size),
+                  fits ? ERROR_SUCCESS : ERROR_MORE_DATA);
+        if (fits) {
+            EXPECT_EQ(shown(buffer), shown(name));
+            EXPECT_TRUE(untouchedFrom(name.size() + 1));
+        } else {
+            EXPECT_TRUE(untouchedFrom(0));
+        }
+
+        std::memset(buffer, GUARD_CHAR, sizeof buffer);
+        DWORD nameSize = size;
+        EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, buffer, &nameSize, nullptr, nullptr,
+                                    nullptr, nullptr),
+                  fits ? ERROR_SUCCESS : ERROR_MORE_DATA);
+        EXPECT_EQ(nameSize, fits ? name.size() : size);
+        if (fits) {
+            EXPECT_EQ(shown(buffer), shown(name));
+        }
+        EXPECT_TRUE(untouchedFrom(fits ? name.size() + 1 : size));
+    }
 }
 
 }  // namespace

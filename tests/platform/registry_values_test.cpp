@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code_page.h"
 #include "raw_registry.h"
 #include "registry_conformance.h"
 #include "registry_test.h"
@@ -252,6 +253,55 @@ TEST_F(RegistryValues, ADeletedKeyIsReportedBeforeABadPath) {
                                   &result, nullptr),
               ERROR_KEY_DELETED);
     EXPECT_EQ(os::RegDeleteKeyA(doomed.handle, "\\x"), ERROR_KEY_DELETED);
+}
+
+// A string of the code page's own characters, read into buffers of every size up to and
+// beyond three bytes a character: through RegQueryValueExA and RegEnumValueA it is written
+// whole, or the call reports its size and leaves the buffer as it was, and the name of
+// RegEnumValueA with it.
+TEST_F(RegistryValues, AStringOfTheCodePageIsReadWholeOrNotAtAll) {
+    const std::string& text = codePageText().bytes;
+    ASSERT_EQ(set("v", REG_SZ, textBytes(text)), ERROR_SUCCESS);
+    const DWORD length = static_cast<DWORD>(text.size() + 1);
+    std::vector<BYTE> buffer(3 * length + 8);
+    const auto untouchedFrom = [&](size_t start) {
+        for (size_t i = start; i < buffer.size(); ++i)
+            if (buffer[i] != GUARD_BYTE) return false;
+        return true;
+    };
+    for (DWORD size = 0; size <= 3 * length + 1; ++size) {
+        SCOPED_TRACE("a buffer of " + std::to_string(size) + " bytes");
+        const bool fits = size >= length;
+        const LONG expected = fits ? ERROR_SUCCESS : ERROR_MORE_DATA;
+        std::memset(buffer.data(), GUARD_BYTE, buffer.size());
+        DWORD type = OUTPUT_SENTINEL, dataSize = size;
+        EXPECT_EQ(
+            os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer.data(), &dataSize),
+            expected);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(dataSize, length);
+        if (fits) {
+            EXPECT_EQ(std::memcmp(buffer.data(), text.c_str(), length), 0);
+        }
+        EXPECT_TRUE(untouchedFrom(fits ? length : 0));
+
+        std::memset(buffer.data(), GUARD_BYTE, buffer.size());
+        char name[4];
+        std::memset(name, GUARD_CHAR, sizeof name);
+        DWORD nameSize = sizeof name;
+        dataSize = size;
+        EXPECT_EQ(os::RegEnumValueA(opened.handle, 0, name, &nameSize, nullptr, nullptr,
+                                    buffer.data(), &dataSize),
+                  expected);
+        EXPECT_EQ(dataSize, length);
+        if (fits) {
+            EXPECT_EQ(std::memcmp(buffer.data(), text.c_str(), length), 0);
+            EXPECT_STREQ(name, "v");
+        } else {
+            EXPECT_EQ(name[0], GUARD_CHAR);
+        }
+        EXPECT_TRUE(untouchedFrom(fits ? length : 0));
+    }
 }
 
 }  // namespace

@@ -39,20 +39,43 @@ size_t sourceUnits(const Unit* source, int length) {
     return n + 1;
 }
 
+// UTF-16 text where it lies, each unit read bytewise: string data that the registry holds as
+// bytes need not be aligned for units.
+struct WideText {
+    const unsigned char* bytes;
+    size_t units;
+
+    char16_t operator[](size_t i) const {
+        char16_t unit;
+        std::memcpy(&unit, bytes + i * sizeof unit, sizeof unit);
+        return unit;
+    }
+    // The text from its unit i on.
+    WideText from(size_t i) const { return {bytes + i * sizeof(char16_t), units - i}; }
+};
+
 // The length of the run of units below 0x80 at the start of the text: eight bytes at a time,
 // then unit by unit from the word that holds the first other unit.
-template <typename Unit>
-size_t asciiRun(const Unit* source, size_t units) {
+template <typename Unit, typename Text>
+size_t asciiRun(const Text& text, const unsigned char* bytes, size_t units) {
     static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
     constexpr size_t PER_WORD = sizeof(uint64_t) / sizeof(Unit);
     constexpr uint64_t HIGH_BITS = sizeof(Unit) == 1 ? 0x8080808080808080u : 0xFF80FF80FF80FF80u;
     size_t n = 0;
     for (uint64_t word = 0; n + PER_WORD <= units; n += PER_WORD) {
-        std::memcpy(&word, source + n, sizeof word);
+        std::memcpy(&word, bytes + n * sizeof(Unit), sizeof word);
         if (word & HIGH_BITS) break;
     }
-    while (n < units && source[n] < 0x80) ++n;
+    while (n < units && text[n] < 0x80) ++n;
     return n;
+}
+
+inline size_t asciiRun(const unsigned char* source, size_t bytes) {
+    return asciiRun<unsigned char>(source, source, bytes);
+}
+
+inline size_t asciiRun(const WideText& text) {
+    return asciiRun<char16_t>(text, text.bytes, text.units);
 }
 
 // The argument rules common to both directions: a source and a non-zero source length, and an
@@ -84,7 +107,7 @@ struct Output {
     void put(Unit unit) { put(&unit, 1); }
     // Each source unit as one unit of the output, as put of each in turn would store it.
     template <typename Source>
-    void putEach(const Source* units, size_t n) {
+    void putEach(const Source& units, size_t n) {
         if (size != 0 && !overflow) {
             if (count + n > size) {
                 for (size_t i = 0; i < n; ++i) put(static_cast<Unit>(units[i]));

@@ -1,5 +1,6 @@
 // WideCharToMultiByte for the code pages of the stand-ins: those of tables and UTF-8.
 #include "linux/codepage/conversion.h"
+#include "linux/codepage/registry_text.h"
 
 namespace {
 
@@ -10,18 +11,20 @@ bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 // Each unit on its own, surrogates included, as Windows does for a code page of tables (a
 // surrogate pair becomes two default characters): its byte or pair of bytes, or for a unit
 // the code page lacks "?" or the caller's default character (one byte, or a lead and trail).
-void toTable(const duz::codepage::CodePageTable& table, const char16_t* source, size_t units,
+void toTable(const duz::codepage::CodePageTable& table, const duz::codepage::WideText& source,
              duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
+    const size_t units = source.units;
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         if (table.asciiSame) {
-            const size_t run = duz::codepage::asciiRun(source + i, units - i);
-            out.putEach(source + i, run);
+            const size_t run = duz::codepage::asciiRun(source.from(i));
+            out.putEach(source.from(i), run);
             i += run;
             if (i == units) break;
         }
-        uint16_t code = table.fromWide[source[i]];
-        if (usesDefault(table, source[i])) {
+        const char16_t unit = source[i];
+        uint16_t code = table.fromWide[unit];
+        if (usesDefault(table, unit)) {
             defaulted = true;
             if (defaultChar) {
                 const auto first = static_cast<unsigned char>(defaultChar[0]);
@@ -42,19 +45,21 @@ void toTable(const duz::codepage::CodePageTable& table, const char16_t* source, 
 }
 
 // A lone surrogate becomes U+FFFD, which Wine counts as a use of the default character.
-void toUtf8(const char16_t* source, size_t units, duz::codepage::Output<char>& out,
+void toUtf8(const duz::codepage::WideText& source, duz::codepage::Output<char>& out,
             LPBOOL usedDefault) {
+    const size_t units = source.units;
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
-        const size_t run = duz::codepage::asciiRun(source + i, units - i);
-        out.putEach(source + i, run);
+        const size_t run = duz::codepage::asciiRun(source.from(i));
+        out.putEach(source.from(i), run);
         i += run;
         if (i == units) break;
-        char32_t c = source[i];
-        if (isHighSurrogate(source[i]) && i + 1 < units && isLowSurrogate(source[i + 1])) {
+        const char16_t unit = source[i];
+        char32_t c = unit;
+        if (isHighSurrogate(unit) && i + 1 < units && isLowSurrogate(source[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (source[i + 1] - 0xDC00u);
             ++i;
-        } else if (isSurrogate(source[i])) {
+        } else if (isSurrogate(unit)) {
             c = 0xFFFD;
             defaulted = true;
         }
@@ -84,7 +89,37 @@ void toUtf8(const char16_t* source, size_t units, duz::codepage::Output<char>& o
     if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
 }
 
+// The text in the code page: every byte counted, those that fit stored.
+void convert(const duz::codepage::Resolved& page, const duz::codepage::WideText& source,
+             duz::codepage::Output<char>& out, LPCCH defaultChar, LPBOOL usedDefault) {
+    if (page.charset == duz::codepage::Charset::table)
+        toTable(*page.table, source, out, defaultChar, usedDefault);
+    else
+        toUtf8(source, out, usedDefault);
+}
+
 }  // namespace
+
+namespace duz::codepage {
+
+size_t registryToAnsi(const void* units, size_t count, char* output, size_t size) {
+    const Resolved page = resolve(CP_ACP);
+    const WideText text{static_cast<const unsigned char*>(units), count};
+    // A unit gives at most two bytes in a code page of tables and three in UTF-8: an output
+    // with room for that many takes the text in one pass, any other is measured first, so
+    // that it is written only when the whole text fits.
+    const size_t most = count * (page.charset == Charset::table ? 2 : 3);
+    if (!output || size < most) {
+        Output<char> measured{nullptr, 0};
+        convert(page, text, measured, nullptr, nullptr);
+        if (!output || measured.count > size) return measured.count;
+    }
+    Output<char> out{output, size};
+    convert(page, text, out, nullptr, nullptr);
+    return out.count;
+}
+
+}  // namespace duz::codepage
 
 namespace duz::target {
 
@@ -94,12 +129,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceLen
     if (page.charset == duz::codepage::Charset::unknown || flags != 0 ||
         !duz::codepage::argumentsValid(source, sourceLength, output, outputLength))
         return 0;
-    const size_t units = duz::codepage::sourceUnits(source, sourceLength);
+    const duz::codepage::WideText text{reinterpret_cast<const unsigned char*>(source),
+                                       duz::codepage::sourceUnits(source, sourceLength)};
     duz::codepage::Output<char> out{output, static_cast<size_t>(outputLength)};
-    if (page.charset == duz::codepage::Charset::table)
-        toTable(*page.table, source, units, out, defaultChar, usedDefault);
-    else
-        toUtf8(source, units, out, usedDefault);
+    convert(page, text, out, defaultChar, usedDefault);
     return out.result();
 }
 

@@ -11,16 +11,28 @@ namespace duz::target {
 
 using namespace duz::stand_in;
 
+namespace {
+
+// The name in the ANSI code page: its length, and when name is not null and the buffer of
+// size bytes holds it with its terminator, the name itself (not yet terminated); otherwise
+// the buffer is left as it was.
+size_t ansiName(const Name& found, LPSTR name, DWORD size) {
+    return duz::codepage::registryToAnsi(found.data(), found.size(), size ? name : nullptr,
+                                         size ? size - 1 : 0);
+}
+
+}  // namespace
+
 LONG RegEnumKeyA(HKEY key, DWORD index, LPSTR name, DWORD size) {
     return guarded([&]() -> LONG {
         std::shared_lock<SplitLock> lock(storeLock());
         const Key* entry = nullptr;
         if (const LONG status = subkeyAt(key, index, &entry)) return status;
-        const std::string found = fromUnits(entry->name.data(), entry->name.size());
-        // The size counts the terminator.
-        if (found.size() >= size) return ERROR_MORE_DATA;
+        // The size counts the terminator. The name is converted straight into the buffer.
+        const size_t length = ansiName(entry->name, name, size);
+        if (length >= size) return ERROR_MORE_DATA;
         if (!name) return ERROR_INVALID_PARAMETER;
-        std::memcpy(name, found.c_str(), found.size() + 1);
+        name[length] = '\0';
         return ERROR_SUCCESS;
     });
 }
@@ -62,28 +74,29 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
         const Name* entryName = nullptr;
         const Value* entryValue = nullptr;
         if (const LONG status = valueAt(key, index, &entryName, &entryValue)) return status;
-        const std::string valueName = fromUnits(entryName->data(), entryName->size());
         const Value& value = *entryValue;
-        const std::vector<BYTE> bytes =
-            isStringType(value.type) ? ansiData(value.data) : value.data;
-        const auto length = static_cast<DWORD>(bytes.size());
         if (type) *type = value.type;
+        // The data is measured only when its size or the data is asked for.
         const DWORD capacity = dataSize ? *dataSize : 0;
+        const DWORD length = data || dataSize ? ansiData(value, data, capacity) : 0;
         const bool dataFits = !data || length <= capacity;
         if (dataSize) *dataSize = length;
-        if (data && dataFits) copyData(value.type, bytes, 1, data, capacity);
-        // A name that does not fit is cut to the buffer, terminator included, while the
-        // name size stays as it was given: what Wine and Windows both do.
-        if (valueName.size() >= *nameSize) {
+        // The name goes straight into the buffer when it and the data fit. One that does not
+        // fit is cut to the buffer, terminator included, while the name size stays as it was
+        // given: what Wine and Windows both do.
+        const Name& valueName = *entryName;
+        const size_t nameLength = ansiName(valueName, dataFits ? name : nullptr, *nameSize);
+        if (nameLength >= *nameSize) {
             if (*nameSize) {
-                std::memcpy(name, valueName.data(), *nameSize - 1);
+                std::memcpy(name, fromUnits(valueName.data(), valueName.size()).data(),
+                            *nameSize - 1);
                 name[*nameSize - 1] = '\0';
             }
             return ERROR_MORE_DATA;
         }
         if (!dataFits) return ERROR_MORE_DATA;
-        std::memcpy(name, valueName.c_str(), valueName.size() + 1);
-        *nameSize = static_cast<DWORD>(valueName.size());
+        name[nameLength] = '\0';
+        *nameSize = static_cast<DWORD>(nameLength);
         return ERROR_SUCCESS;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "linux/codepage/registry_text.h"
 #include "name_fold.h"
 
 namespace duz::stand_in {
@@ -37,14 +38,37 @@ bool isStringType(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
+namespace {
+
+// The zero character that copyData writes behind string data of length bytes in data.
+void endString(BYTE* data, size_t length, size_t unit, DWORD capacity) {
+    if (length < unit || length + unit > capacity) return;
+    bool ended = true;
+    for (size_t i = length - unit; i < length; ++i) ended = ended && data[i] == 0;
+    if (!ended) std::memset(data + length, 0, unit);
+}
+
+}  // namespace
+
 void copyData(DWORD type, const std::vector<BYTE>& bytes, size_t unit, BYTE* data,
               DWORD capacity) {
     const size_t length = bytes.size();
     if (length) std::memcpy(data, bytes.data(), length);
-    if (!isStringType(type) || length < unit || length + unit > capacity) return;
-    bool ended = true;
-    for (size_t i = length - unit; i < length; ++i) ended = ended && bytes[i] == 0;
-    if (!ended) std::memset(data + length, 0, unit);
+    if (isStringType(type)) endString(data, length, unit, capacity);
+}
+
+DWORD ansiData(const Value& value, BYTE* data, DWORD capacity) {
+    if (!isStringType(value.type)) {
+        const auto length = static_cast<DWORD>(value.data.size());
+        if (data && length <= capacity) copyData(value.type, value.data, 1, data, capacity);
+        return length;
+    }
+    // Converted straight into the caller's buffer.
+    const size_t length =
+        duz::codepage::registryToAnsi(value.data.data(), value.data.size() / sizeof(char16_t),
+                                      reinterpret_cast<char*>(data), data ? capacity : 0);
+    if (data && length <= capacity) endString(data, length, 1, capacity);
+    return static_cast<DWORD>(length);
 }
 
 }  // namespace duz::stand_in

@@ -73,6 +73,10 @@ bool isStringType(DWORD type);
 // reports.
 void copyData(DWORD type, const std::vector<BYTE>& bytes, size_t unit, BYTE* data,
               DWORD capacity);
+// The size of the value's data as the ANSI functions hand it out, string data converted to
+// the ANSI code page (an odd last byte of it is no unit and is dropped), and the data itself
+// in data, as copyData writes it, when data is not null and it fits in capacity.
+DWORD ansiData(const Value& value, BYTE* data, DWORD capacity);
 
 // The lock over every key's contents, names, links and deleted flag. A key that is not
 // deleted lives as long as the tree holds it, so while the lock is held too.

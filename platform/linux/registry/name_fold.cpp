@@ -1,13 +1,10 @@
 #include "name_fold.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "linux/codepage/registry_text.h"
 #include "linux/codepage/unicode_tables.h"
-#include "target.h"
 
 namespace duz::stand_in {
 
@@ -18,28 +15,10 @@ Name toUnits(const char* text, size_t bytes) {
     return units;
 }
 
-namespace {
-
-// The units in the ANSI code page, in a container of bytes of the caller's choice, so that
-// each text is converted into the block it is handed out in.
-template <typename Text>
-Text convertedBack(const char16_t* units, size_t count) {
-    Text text;
-    if (count == 0) return text;
-    const auto* wide = reinterpret_cast<LPCWCH>(units);
-    const int length = count > INT_MAX ? INT_MAX : static_cast<int>(count);
-    text.resize(static_cast<size_t>(
-        target::WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr)));
-    if (!text.empty())
-        target::WideCharToMultiByte(CP_ACP, 0, wide, length, reinterpret_cast<char*>(text.data()),
-                                    static_cast<int>(text.size()), nullptr, nullptr);
-    return text;
-}
-
-}  // namespace
-
 std::string fromUnits(const char16_t* units, size_t count) {
-    return convertedBack<std::string>(units, count);
+    std::string text(duz::codepage::registryToAnsi(units, count, nullptr, 0), '\0');
+    duz::codepage::registryToAnsi(units, count, text.data(), text.size());
+    return text;
 }
 
 std::vector<unsigned char> wideData(const unsigned char* data, size_t size) {
@@ -47,22 +26,6 @@ std::vector<unsigned char> wideData(const unsigned char* data, size_t size) {
     std::vector<unsigned char> bytes(units.size() * sizeof(char16_t));
     if (!bytes.empty()) std::memcpy(bytes.data(), units.data(), bytes.size());
     return bytes;
-}
-
-std::vector<unsigned char> ansiData(const std::vector<unsigned char>& data) {
-    // The units copied out of the bytes, which need not be aligned for them: on the stack for
-    // a string of up to STACK_UNITS, on the heap beyond.
-    constexpr size_t STACK_UNITS = 512;
-    const size_t count = data.size() / sizeof(char16_t);
-    char16_t stack[STACK_UNITS];
-    std::unique_ptr<char16_t[]> heap;
-    char16_t* units = stack;
-    if (count > STACK_UNITS) {
-        heap.reset(new char16_t[count]);
-        units = heap.get();
-    }
-    if (count) std::memcpy(units, data.data(), count * sizeof(char16_t));
-    return convertedBack<std::vector<unsigned char>>(units, count);
 }
 
 namespace {

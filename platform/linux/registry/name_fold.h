@@ -22,9 +22,7 @@ int compareNames(std::u16string_view a, std::u16string_view b);
 // functions are given (codepage/registry_text.h), and UTF-16 converted back as they hand it out.
 Name toUnits(const char* text, size_t bytes);
 std::string fromUnits(const char16_t* units, size_t count);
-// The same for string data, held as the bytes of its UTF-16 units; an odd last byte is no
-// unit and is dropped.
+// The same for string data on the way in, held as the bytes of its UTF-16 units.
 std::vector<unsigned char> wideData(const unsigned char* data, size_t size);
-std::vector<unsigned char> ansiData(const std::vector<unsigned char>& data);
 
 }  // namespace duz::stand_in

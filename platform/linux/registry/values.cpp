@@ -15,12 +15,14 @@ namespace {
 // Which functions a value goes through: their string data and its terminator.
 enum class Form { wide, ansi };
 
-// The data as the form gives it out: the stored bytes themselves, or for the strings of the
-// ANSI functions their conversion, held in converted.
-const std::vector<BYTE>& dataOf(const Value& value, Form form, std::vector<BYTE>& converted) {
-    if (form != Form::ansi || !isStringType(value.type)) return value.data;
-    converted = ansiData(value.data);
-    return converted;
+// The size of the value's data as the form gives it out, and the data itself in data when
+// data is not null and it fits in capacity.
+DWORD handOut(const Value& value, Form form, BYTE* data, DWORD capacity) {
+    if (form == Form::ansi) return ansiData(value, data, capacity);
+    const auto length = static_cast<DWORD>(value.data.size());
+    if (data && length <= capacity)
+        copyData(value.type, value.data, sizeof(char16_t), data, capacity);
+    return length;
 }
 
 LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPBYTE data,
@@ -31,23 +33,15 @@ LONG queryValue(HKEY key, std::u16string_view name, Form form, LPDWORD type, LPB
     if (type && form == Form::ansi) *type = REG_NONE;
     if (size && !data) *size = 0;
     if (namesNoValue(name)) return ERROR_FILE_NOT_FOUND;
-    std::vector<BYTE> converted;  // freed after the lock is released
-    {
-        std::shared_lock<SplitLock> lock(storeLock());
-        Key* opened = nullptr;
-        if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
-        const Value* value = findValue(*opened, name);
-        if (!value) return ERROR_FILE_NOT_FOUND;
-        if (type) *type = value->type;
-        if (!size) return ERROR_SUCCESS;
-        const std::vector<BYTE>& found = dataOf(*value, form, converted);
-        const auto length = static_cast<DWORD>(found.size());
-        *size = length;
-        if (!data) return ERROR_SUCCESS;
-        if (length > capacity) return ERROR_MORE_DATA;
-        copyData(value->type, found, form == Form::wide ? sizeof(char16_t) : 1, data, capacity);
-    }
-    return ERROR_SUCCESS;
+    std::shared_lock<SplitLock> lock(storeLock());
+    Key* opened = nullptr;
+    if (const LONG status = openedKey(key, KEY_QUERY_VALUE, &opened)) return status;
+    const Value* value = findValue(*opened, name);
+    if (!value) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = value->type;
+    if (!size) return ERROR_SUCCESS;
+    *size = handOut(*value, form, data, capacity);
+    return data && *size > capacity ? ERROR_MORE_DATA : ERROR_SUCCESS;
 }
 
 LONG setValue(HKEY key, std::u16string_view name, DWORD type, std::vector<BYTE> data) {
