@@ -167,6 +167,38 @@ TEST(RegFileEnvironment, TheRegistryIsSavedAtExitAndLoadsBackToTheSameFile) {
     }
 }
 
+// Only the process that made the registry saves it: a copy forked from it, which ends after
+// the process it was forked from has made a change and saved, leaves that save as it is.
+TEST(RegFileEnvironment, AForkedCopyThatEndsLaterDoesNotSaveOverTheProcessItCameFrom) {
+    ScratchDirectory scratch;
+    const std::string saved = scratch.path("saved.reg");
+    // Held open by the child and its forked copy alone once the test lets go of its end, so
+    // the other end reads to its end when both have ended, exit handlers and all.
+    int ended[2];
+    ASSERT_EQ(::pipe2(ended, O_CLOEXEC), 0);
+    ASSERT_EQ(::fcntl(ended[1], F_SETFD, 0), 0);
+    const ChildRun run = runChild(scratch,
+                                  {std::string("DUZ64IZU221_REGISTRY=") + DUZ_EXAMPLE_REG,
+                                   "DUZ64IZU221_REGISTRY_SAVE=" + saved},
+                                  {"fork", "HKCU", kApp, "MaxRetries"});
+    ::close(ended[1]);
+    char byte;
+    while (::read(ended[0], &byte, 1) > 0) {
+    }
+    ::close(ended[0]);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(slurp(scratch.path("child.out")), "4 05 00 00 00\nthe fork ends\n");
+    EXPECT_EQ(slurp(scratch.path("child.err")), "");
+    const std::string text = slurp(saved);
+    const std::string readable = fromUtf16File(std::vector<BYTE>(text.begin(), text.end()));
+    EXPECT_NE(readable.find("\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileChild]\r\n"
+                            "\"written\"=\"by the child\"\r\n"),
+              std::string::npos)
+        << readable;
+    EXPECT_EQ(readable.find("forked"), std::string::npos) << readable;
+    EXPECT_EQ(scratch.entryCount(), 3u);  // the save and the child's output files, nothing else
+}
+
 // A save that fails says so and changes neither the exit status nor the folder.
 TEST(RegFileEnvironment, ASaveThatFailsLeavesTheExitStatusAndTheFolder) {
     for (const char* ending : {"return", "exit"}) {

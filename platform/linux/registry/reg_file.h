@@ -7,7 +7,8 @@
 //
 // DUZ64IZU221_REGISTRY names files (separated by ':') that are loaded when the store is first
 // used; DUZ64IZU221_REGISTRY_SAVE names a file that the whole registry is written to, in the
-// version 5 format, when the process ends.
+// version 5 format, when the process that made the store ends (a process forked from it
+// without an exec does not save its copy).
 #pragma once
 
 #include <string>
@@ -71,9 +72,10 @@ bool saveRegFile(const char* fileName, const char* shownName = nullptr) noexcept
 
 // Called once while the store is made, before anything else sees it: loads the files that
 // DUZ64IZU221_REGISTRY names into the roots, and when DUZ64IZU221_REGISTRY_SAVE names a file,
-// has the registry saved there at exit; relative names are found from the directory the
-// process was in when the library was loaded (start_directory.h). Whatever goes wrong is
-// written in a line and never thrown, so the store is made, and the files read, only once.
+// has the registry saved there when this process exits; relative names are found from the
+// directory the process was in when the library was loaded (start_directory.h). Whatever goes
+// wrong is written in a line and never thrown, so the store is made, and the files read, only
+// once.
 void seedStore(Key* const* roots) noexcept;
 
 }  // namespace duz::stand_in

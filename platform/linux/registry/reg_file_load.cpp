@@ -174,14 +174,22 @@ void storeRoots(Key** roots) {
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
 }
 
-// The file to save to, found at the path and named in lines as given; set once, while the
-// store is made, and kept for the exit, which outlives every object.
+// The file to save to, found at the path and named in lines as given, and the process that
+// made the store; set once, while the store is made, and kept for the exit, which outlives
+// every object.
 struct SaveTarget {
     std::string fileName, path;
+    pid_t owner;
 };
 SaveTarget* saveTarget = nullptr;
 
-void saveAtExit() { saveRegFile(saveTarget->path.c_str(), saveTarget->fileName.c_str()); }
+// A process forked from the owner without an exec holds a copy of the store as it was at the
+// fork, and runs the same exit handlers; were it to save, a copy that outlives the owner
+// would replace the owner's later changes with stale ones.
+void saveAtExit() {
+    if (::getpid() != saveTarget->owner) return;
+    saveRegFile(saveTarget->path.c_str(), saveTarget->fileName.c_str());
+}
 
 // One name of DUZ64IZU221_REGISTRY's list, a relative one found from the start directory.
 void loadListed(std::string_view name, Key* const* roots) noexcept {
@@ -254,7 +262,7 @@ void seedStore(Key* const* roots) noexcept {
     const char* save = std::getenv("DUZ64IZU221_REGISTRY_SAVE");
     if (!save || !*save || saveTarget) return;
     try {
-        saveTarget = new SaveTarget{save, fromStartDirectory(save)};
+        saveTarget = new SaveTarget{save, fromStartDirectory(save), ::getpid()};
     } catch (...) {
         reportRegFileLine({save, ": cannot be written (", std::strerror(ENOMEM), ")"});
         return;
