@@ -118,12 +118,30 @@ void setText(OsCallRecord& r, LPCWSTR text) {
     for (; text && *text; ++text) r.wideText.push_back(static_cast<char16_t>(*text));
 }
 
-void describe(Call<DUZ_RegConnectRegistryW>, OsCallRecord& r, LPCWSTR machine, HKEY key, PHKEY) {
+void setClass(OsCallRecord& r, LPCSTR keyClass) {
+    if (keyClass) r.keyClass = keyClass;
+}
+
+void setClass(OsCallRecord& r, LPCWSTR keyClass) {
+    for (; keyClass && *keyClass; ++keyClass)
+        r.wideKeyClass.push_back(static_cast<char16_t>(*keyClass));
+}
+
+// Whether C is one of the functions listed: the ANSI and the wide form of a function are
+// described, and their handles tracked, by one overload whose Text stands for the character.
+template <DuzOsCall C, DuzOsCall... Of>
+concept OneOf = ((C == Of) || ...);
+
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegConnectRegistryA, DUZ_RegConnectRegistryW>
+void describe(Call<C>, OsCallRecord& r, const Text* machine, HKEY key, PHKEY) {
     r.key = key;
     setText(r, machine);
 }
 
-void describe(Call<DUZ_RegOpenKeyExW>, OsCallRecord& r, HKEY key, LPCWSTR subKey, DWORD options,
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegOpenKeyExA, DUZ_RegOpenKeyExW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, const Text* subKey, DWORD options,
               REGSAM access, PHKEY) {
     r.key = key;
     setText(r, subKey);
@@ -131,28 +149,32 @@ void describe(Call<DUZ_RegOpenKeyExW>, OsCallRecord& r, HKEY key, LPCWSTR subKey
     r.number = access;
 }
 
-void describe(Call<DUZ_RegCreateKeyExW>, OsCallRecord& r, HKEY key, LPCWSTR subKey, DWORD,
-              LPWSTR keyClass, DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
-              PHKEY, LPDWORD) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegCreateKeyExA, DUZ_RegCreateKeyExW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, const Text* subKey, DWORD, Text* keyClass,
+              DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY, LPDWORD) {
     r.key = key;
     setText(r, subKey);
-    for (; keyClass && *keyClass; ++keyClass)
-        r.wideKeyClass.push_back(static_cast<char16_t>(*keyClass));
+    setClass(r, keyClass);
     r.options = options;
     r.number = access;
     r.hasSecurity = security != nullptr;
     if (security) r.security = *security;
 }
 
-void describe(Call<DUZ_RegQueryValueExW>, OsCallRecord& r, HKEY key, LPCWSTR name, LPDWORD,
-              LPDWORD, LPBYTE, LPDWORD size) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegQueryValueExA, DUZ_RegQueryValueExW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, const Text* name, LPDWORD, LPDWORD, LPBYTE,
+              LPDWORD size) {
     r.key = key;
     setText(r, name);
     if (size) r.count = *size;
 }
 
-void describe(Call<DUZ_RegSetValueExW>, OsCallRecord& r, HKEY key, LPCWSTR name, DWORD,
-              DWORD type, const BYTE* data, DWORD size) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegSetValueExA, DUZ_RegSetValueExW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, const Text* name, DWORD, DWORD type,
+              const BYTE* data, DWORD size) {
     r.key = key;
     setText(r, name);
     r.number = type;
@@ -167,91 +189,33 @@ void describe(Call<DUZ_RegEnumKeyExW>, OsCallRecord& r, HKEY key, DWORD index, L
     if (nameSize) r.count = *nameSize;
 }
 
-void describe(Call<DUZ_RegEnumValueW>, OsCallRecord& r, HKEY key, DWORD index, LPWSTR,
-              LPDWORD nameSize, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
-    r.key = key;
-    r.number = index;
-    if (nameSize) r.count = *nameSize;
-}
-
-void describe(Call<DUZ_RegDeleteKeyW>, OsCallRecord& r, HKEY key, LPCWSTR subKey) {
-    r.key = key;
-    setText(r, subKey);
-}
-
-void describe(Call<DUZ_RegDeleteValueW>, OsCallRecord& r, HKEY key, LPCWSTR name) {
-    r.key = key;
-    setText(r, name);
-}
-
-void describe(Call<DUZ_RegQueryInfoKeyW>, OsCallRecord& r, HKEY key, LPWSTR, LPDWORD classSize,
-              LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, PFILETIME) {
-    r.key = key;
-    if (classSize) r.count = *classSize;
-}
-
-void describe(Call<DUZ_RegConnectRegistryA>, OsCallRecord& r, LPCSTR machine, HKEY key, PHKEY) {
-    r.key = key;
-    setText(r, machine);
-}
-
-void describe(Call<DUZ_RegOpenKeyExA>, OsCallRecord& r, HKEY key, LPCSTR subKey, DWORD options,
-              REGSAM access, PHKEY) {
-    r.key = key;
-    setText(r, subKey);
-    r.options = options;
-    r.number = access;
-}
-
-void describe(Call<DUZ_RegCreateKeyExA>, OsCallRecord& r, HKEY key, LPCSTR subKey, DWORD,
-              LPSTR keyClass, DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
-              PHKEY, LPDWORD) {
-    r.key = key;
-    setText(r, subKey);
-    if (keyClass) r.keyClass = keyClass;
-    r.options = options;
-    r.number = access;
-    r.hasSecurity = security != nullptr;
-    if (security) r.security = *security;
-}
-
-void describe(Call<DUZ_RegQueryValueExA>, OsCallRecord& r, HKEY key, LPCSTR name, LPDWORD,
-              LPDWORD, LPBYTE, LPDWORD size) {
-    r.key = key;
-    setText(r, name);
-    if (size) r.count = *size;
-}
-
-void describe(Call<DUZ_RegSetValueExA>, OsCallRecord& r, HKEY key, LPCSTR name, DWORD,
-              DWORD type, const BYTE* data, DWORD size) {
-    r.key = key;
-    setText(r, name);
-    r.number = type;
-    r.count = size;
-    if (data) r.data.assign(data, data + size);
-}
-
 void describe(Call<DUZ_RegEnumKeyA>, OsCallRecord& r, HKEY key, DWORD index, LPSTR, DWORD size) {
     r.key = key;
     r.number = index;
     r.count = size;
 }
 
-void describe(Call<DUZ_RegEnumValueA>, OsCallRecord& r, HKEY key, DWORD index, LPSTR,
-              LPDWORD nameSize, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegEnumValueA, DUZ_RegEnumValueW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, DWORD index, Text*, LPDWORD nameSize, LPDWORD,
+              LPDWORD, LPBYTE, LPDWORD) {
     r.key = key;
     r.number = index;
     if (nameSize) r.count = *nameSize;
 }
 
-void describe(Call<DUZ_RegDeleteKeyA>, OsCallRecord& r, HKEY key, LPCSTR subKey) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegDeleteKeyA, DUZ_RegDeleteKeyW, DUZ_RegDeleteValueA,
+                   DUZ_RegDeleteValueW>
+void describe(Call<C>, OsCallRecord& r, HKEY key, const Text* subKeyOrName) {
     r.key = key;
-    setText(r, subKey);
+    setText(r, subKeyOrName);
 }
 
-void describe(Call<DUZ_RegDeleteValueA>, OsCallRecord& r, HKEY key, LPCSTR name) {
+void describe(Call<DUZ_RegQueryInfoKeyW>, OsCallRecord& r, HKEY key, LPWSTR, LPDWORD classSize,
+              LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, LPDWORD, PFILETIME) {
     r.key = key;
-    setText(r, name);
+    if (classSize) r.count = *classSize;
 }
 
 void describe(Call<DUZ_RegCloseKey>, OsCallRecord& r, HKEY key) { r.key = key; }
@@ -286,29 +250,22 @@ void describe(Call<DUZ_SendMessageTimeoutA>, OsCallRecord& r, HWND window, UINT 
 template <DuzOsCall C, class R, class... A>
 void handedOut(Call<C>, R, A...) {}
 
-void handedOut(Call<DUZ_RegConnectRegistryA>, LONG result, LPCSTR, HKEY, PHKEY handle) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegConnectRegistryA, DUZ_RegConnectRegistryW>
+void handedOut(Call<C>, LONG result, const Text*, HKEY, PHKEY handle) {
     trackHandle(result, handle);
 }
 
-void handedOut(Call<DUZ_RegOpenKeyExA>, LONG result, HKEY, LPCSTR, DWORD, REGSAM, PHKEY handle) {
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegOpenKeyExA, DUZ_RegOpenKeyExW>
+void handedOut(Call<C>, LONG result, HKEY, const Text*, DWORD, REGSAM, PHKEY handle) {
     trackHandle(result, handle);
 }
 
-void handedOut(Call<DUZ_RegCreateKeyExA>, LONG result, HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM,
+template <DuzOsCall C, class Text>
+    requires OneOf<C, DUZ_RegCreateKeyExA, DUZ_RegCreateKeyExW>
+void handedOut(Call<C>, LONG result, HKEY, const Text*, DWORD, Text*, DWORD, REGSAM,
                LPSECURITY_ATTRIBUTES, PHKEY handle, LPDWORD) {
-    trackHandle(result, handle);
-}
-
-void handedOut(Call<DUZ_RegConnectRegistryW>, LONG result, LPCWSTR, HKEY, PHKEY handle) {
-    trackHandle(result, handle);
-}
-
-void handedOut(Call<DUZ_RegOpenKeyExW>, LONG result, HKEY, LPCWSTR, DWORD, REGSAM, PHKEY handle) {
-    trackHandle(result, handle);
-}
-
-void handedOut(Call<DUZ_RegCreateKeyExW>, LONG result, HKEY, LPCWSTR, DWORD, LPWSTR, DWORD,
-               REGSAM, LPSECURITY_ATTRIBUTES, PHKEY handle, LPDWORD) {
     trackHandle(result, handle);
 }
 
