@@ -2,21 +2,11 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* fileName = "Duz64Izu221Fault.dll";
-#else
-constexpr const char* fileName = "./libDuz64Izu221Fault.so";
-#endif
-
 // The native methods and the fault layer's functions.
 bool resolveAll(LoadedModule module, BridgeLibrary* library, std::string* missing) {
     BridgeLibrary& l = *library;
     bool all = resolveNativeMethods(module, &l, missing);
-    all &= resolve(module, "duzFaultReset", &l.faultReset, missing);
-    all &= resolve(module, "duzFaultFail", &l.faultFail, missing);
-    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, missing);
-    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, missing);
-    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, missing);
+    all &= resolveFaultControls(module, &l, missing);
     all &= resolve(module, "duzFaultLastCall", &l.faultLastCall, missing);
     all &= resolve(module, "duzFaultWriteValue", &l.faultWriteValue, missing);
     all &= resolve(module, "duzFaultReadValue", &l.faultReadValue, missing);
@@ -42,7 +32,5 @@ bool resolveNativeMethods(LoadedModule module, BridgeLibrary* l, std::string* mi
 }
 
 const BridgeLibrary* bridgeLibrary(std::string* error) {
-    static const LoadedLibrary<BridgeLibrary> loaded = loadLibrary(fileName, resolveAll);
-    *error = loaded.error;
-    return loaded.complete ? &loaded.library : nullptr;
+    return loadedOnce(faultLibraryFile("Duz64Izu221Fault.dll"), resolveAll, error);
 }

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "fault_registry.h"
 #include "loaded_module.h"
 #include "native_methods.h"
 #include "os.h"
@@ -13,7 +12,7 @@
 #undef RegSetValue
 #undef RegGetValue
 
-struct BridgeLibrary {
+struct BridgeLibrary : FaultControls {
     decltype(&Java_qeRaGeneralClassw32221_RegSetValue) RegSetValue;
     decltype(&Java_qeRaGeneralClassw32221_RegGetValue) RegGetValue;
     decltype(&Java_qeRaGeneralClassw32221_changeDir) changeDir;
@@ -22,11 +21,6 @@ struct BridgeLibrary {
     decltype(&Java_qeRaGeneralClassw32221_PutEnv) PutEnv;
     decltype(&Java_qeRaGeneralClassw32221_getWindowsDirectory) getWindowsDirectory;
     decltype(&Java_qeRaGeneralClassw32221_SendIniChangeMessage) SendIniChangeMessage;
-    decltype(&duzFaultReset) faultReset;
-    decltype(&duzFaultFail) faultFail;
-    decltype(&duzFaultCallCount) faultCallCount;
-    decltype(&duzFaultOpenHandles) faultOpenHandles;
-    decltype(&duzFaultOpenAllocations) faultOpenAllocations;
     decltype(&duzFaultLastCall) faultLastCall;
     decltype(&duzFaultWriteValue) faultWriteValue;
     decltype(&duzFaultReadValue) faultReadValue;

@@ -1,8 +1,10 @@
 // A shared library loaded from the directory the tests run in, as a JVM loads one, and the
-// functions found in it by name.
+// functions found in it by name: the fault layer's among them.
 #pragma once
 
 #include <string>
+
+#include "fault_registry.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -55,4 +57,41 @@ LoadedLibrary<Library> loadLibrary(const char* fileName,
     loaded.complete = resolveAll(module, &loaded.library, &missing);
     if (!loaded.complete) loaded.error = std::string(fileName) + " does not export" + missing;
     return loaded;
+}
+
+// The library, loaded on the first call and kept until the program ends; null when the library
+// or one of its functions cannot be found, with the reason in *error.
+template <typename Library>
+const Library* loadedOnce(const char* fileName,
+                          bool (*resolveAll)(LoadedModule, Library*, std::string*),
+                          std::string* error) {
+    static const LoadedLibrary<Library> loaded = loadLibrary(fileName, resolveAll);
+    *error = loaded.error;
+    return loaded.complete ? &loaded.library : nullptr;
+}
+
+// The fault-injecting library: on Windows each JNI library has one of its own, of the name
+// given; on Linux one library holds them all.
+#ifdef _WIN32
+constexpr const char* faultLibraryFile(const char* windowsFile) { return windowsFile; }
+#else
+constexpr const char* faultLibraryFile(const char*) { return "./libDuz64Izu221Fault.so"; }
+#endif
+
+// The fault layer's functions that every fault-injecting library exports.
+struct FaultControls {
+    decltype(&duzFaultReset) faultReset;
+    decltype(&duzFaultFail) faultFail;
+    decltype(&duzFaultCallCount) faultCallCount;
+    decltype(&duzFaultOpenHandles) faultOpenHandles;
+    decltype(&duzFaultOpenAllocations) faultOpenAllocations;
+};
+
+inline bool resolveFaultControls(LoadedModule module, FaultControls* f, std::string* missing) {
+    bool all = resolve(module, "duzFaultReset", &f->faultReset, missing);
+    all &= resolve(module, "duzFaultFail", &f->faultFail, missing);
+    all &= resolve(module, "duzFaultCallCount", &f->faultCallCount, missing);
+    all &= resolve(module, "duzFaultOpenHandles", &f->faultOpenHandles, missing);
+    all &= resolve(module, "duzFaultOpenAllocations", &f->faultOpenAllocations, missing);
+    return all;
 }

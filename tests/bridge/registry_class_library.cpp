@@ -1,14 +1,6 @@
 #include "registry_class_library.h"
 
-#include "loaded_module.h"
-
 namespace {
-
-#ifdef _WIN32
-constexpr const char* fileName = "Duz64Izu221RegistryJniFault.dll";
-#else
-constexpr const char* fileName = "./libDuz64Izu221Fault.so";
-#endif
 
 // The native methods and the fault layer's functions.
 bool resolveAll(LoadedModule module, RegistryClassLibrary* library, std::string* missing) {
@@ -34,18 +26,12 @@ bool resolveAll(LoadedModule module, RegistryClassLibrary* library, std::string*
     DUZ_RESOLVE_METHOD(exportRegFile);
     DUZ_RESOLVE_METHOD(resetStandIn);
 #undef DUZ_RESOLVE_METHOD
-    all &= resolve(module, "duzFaultReset", &l.faultReset, missing);
-    all &= resolve(module, "duzFaultFail", &l.faultFail, missing);
-    all &= resolve(module, "duzFaultCallCount", &l.faultCallCount, missing);
-    all &= resolve(module, "duzFaultOpenHandles", &l.faultOpenHandles, missing);
-    all &= resolve(module, "duzFaultOpenAllocations", &l.faultOpenAllocations, missing);
+    all &= resolveFaultControls(module, &l, missing);
     return all;
 }
 
 }  // namespace
 
 const RegistryClassLibrary* registryClassLibrary(std::string* error) {
-    static const LoadedLibrary<RegistryClassLibrary> loaded = loadLibrary(fileName, resolveAll);
-    *error = loaded.error;
-    return loaded.complete ? &loaded.library : nullptr;
+    return loadedOnce(faultLibraryFile("Duz64Izu221RegistryJniFault.dll"), resolveAll, error);
 }

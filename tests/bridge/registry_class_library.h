@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "fault_registry.h"
+#include "loaded_module.h"
 #include "registry_class_methods.h"
 
 #define DUZ_REGISTRY_METHOD(method) \
     decltype(&Java_vormak_kelbry_zud_zudl_RegistryNatives_##method) method
 
-struct RegistryClassLibrary {
+struct RegistryClassLibrary : FaultControls {
     DUZ_REGISTRY_METHOD(keyExists);
     DUZ_REGISTRY_METHOD(createKey);
     DUZ_REGISTRY_METHOD(subKeys);
@@ -29,11 +29,6 @@ struct RegistryClassLibrary {
     DUZ_REGISTRY_METHOD(importRegFile);
     DUZ_REGISTRY_METHOD(exportRegFile);
     DUZ_REGISTRY_METHOD(resetStandIn);
-    decltype(&duzFaultReset) faultReset;
-    decltype(&duzFaultFail) faultFail;
-    decltype(&duzFaultCallCount) faultCallCount;
-    decltype(&duzFaultOpenHandles) faultOpenHandles;
-    decltype(&duzFaultOpenAllocations) faultOpenAllocations;
 };
 
 #undef DUZ_REGISTRY_METHOD
