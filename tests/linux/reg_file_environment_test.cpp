@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,15 @@ TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNa
     const ChildRun machine = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + files},
                                  {"return", "HKLM", kApp, "Edition"});
     EXPECT_EQ(machine.out, "1 50 72 6f 66 65 73 73 69 6f 6e 61 6c 00\n");
+    // A FIFO that no one opens to write holds the first call only for a while.
+    const std::string fifo = scratch.path("fifo.reg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ChildRun unwritten = runChild(scratch, {"DUZ64IZU221_REGISTRY=" + fifo},
+                                        {"return", "HKCU", kApp, "MaxRetries"});
+    EXPECT_EQ(unwritten.status, 0);
+    EXPECT_EQ(unwritten.out, "no key\n");
+    EXPECT_EQ(unwritten.err, "Duz64Izu221: registry file " + fifo +
+                                 ": nothing was written to it; nothing loaded from it\n");
     const ChildRun unseeded = runChild(scratch, {}, {"return", "HKCU", kApp, "MaxRetries"});
     EXPECT_EQ(unseeded.out, "no key\n");
     EXPECT_EQ(unseeded.err, "");

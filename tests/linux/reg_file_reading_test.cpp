@@ -1,11 +1,12 @@
 // What a registry file is read from: anything that can be read, a FIFO or a pipe too, up to
-// 1 GiB; more loads nothing, with its line.
+// 1 GiB; more loads nothing, with its line, and so does a FIFO or pipe that gives nothing.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -62,6 +63,43 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
                   describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
         wipe();
     }
+}
+
+// A FIFO or pipe is read for as long as it has a writer, however slow; one with none, or
+// whose writer wrote nothing, loads nothing and says so, and the call returns soon after.
+TEST(RegFileReading, AFifoOrPipeWithNothingWrittenLoadsNothingAndReturns) {
+    ScratchDirectory scratch;
+    const std::string fifo = scratch.path("fifo.reg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        SCOPED_TRACE("a writer that writes only after the wait for one is over");
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
+            ::close(fd);
+        });
+        EXPECT_TRUE(loadRegFile(fifo.c_str()));
+        writer.join();
+        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
+                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
+        wipe();
+    }
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    const std::string emptyPipe = "/dev/fd/" + std::to_string(ends[0]);
+    for (const std::string& input : {fifo, emptyPipe}) {
+        SCOPED_TRACE(input);
+        StandardErrorCapture capture(scratch.path("stderr.txt"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(loadRegFile(input.c_str()));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + input +
+                                        ": nothing was written to it; nothing loaded from it\n");
+        EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kKey));
+    }
+    ::close(ends[0]);
 }
 
 // A regular file is measured before it is read; an endless input is read up to the bound.

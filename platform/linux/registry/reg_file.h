@@ -56,7 +56,8 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots);
 // while applying leaves what was applied; either writes its line.
 bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) noexcept;
 // The same for a file read from disk, of at most 1 GiB; one that cannot be read or holds more
-// is reported the same way. Anything that can be read works: a FIFO, a process substitution.
+// is reported the same way. Anything that can be read works: a FIFO whose writer comes within
+// two seconds of the open, a process substitution; one that no one writes to is reported.
 bool loadRegFile(const char* fileName) noexcept;
 
 // The registry under the roots in the version 5 format: UTF-16LE with its byte-order mark,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +62,26 @@ void deleteTree(Key& top, std::vector<std::shared_ptr<Key>>* removed) {
 // from an endless input (a device, a pipe that never ends) would only fill memory.
 constexpr size_t MAX_FILE_BYTES = size_t{1} << 30;
 
-enum class ReadOutcome { whole, failed, tooLarge };
+// How long a FIFO opened before its writer is given for the writer to come: long enough for
+// a writer started with the process, short enough that a FIFO no one will write to fails the
+// first registry call rather than holding it for ever.
+constexpr int WRITER_WAIT_MS = 2000;
+
+enum class ReadOutcome { whole, failed, tooLarge, nothingWritten };
+
+// Waits until the FIFO has something to read, its writer has come and gone, or the wait is
+// over. A read that blocks then waits for a writer that is there, and ends at once without one.
+bool awaitWriter(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    while (::poll(&ready, 1, WRITER_WAIT_MS) < 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool readsBlock(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
 
 // The bytes up to the bound; a regular file is measured first, anything else is read until it
 // ends or passes the bound.
@@ -73,19 +93,22 @@ ReadOutcome readFrom(int fd, std::vector<BYTE>* bytes) {
             return ReadOutcome::tooLarge;
         bytes->reserve(static_cast<size_t>(status.st_size));
     }
+    const bool fifo = S_ISFIFO(status.st_mode);
+    if ((fifo && !awaitWriter(fd)) || !readsBlock(fd)) return ReadOutcome::failed;
     BYTE chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ReadOutcome::failed;
-        if (got == 0) return ReadOutcome::whole;
+        if (got == 0) return fifo && bytes->empty() ? ReadOutcome::nothingWritten : ReadOutcome::whole;
         if (static_cast<size_t>(got) > MAX_FILE_BYTES - bytes->size()) return ReadOutcome::tooLarge;
         bytes->insert(bytes->end(), chunk, chunk + got);
     }
 }
 
+// Opened without waiting, as opening a FIFO waits for its writer, who may never come.
 ReadOutcome readWhole(const char* path, std::vector<BYTE>* bytes) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return ReadOutcome::failed;
     ReadOutcome outcome;
     try {
@@ -156,6 +179,9 @@ bool loadInto(const char* fileName, const char* path, Key* const* roots, SplitLo
             return false;
         case ReadOutcome::tooLarge:
             reportRegFileLine({fileName, ": holds more than 1 GiB; nothing loaded from it"});
+            return false;
+        case ReadOutcome::nothingWritten:
+            reportRegFileLine({fileName, ": nothing was written to it; nothing loaded from it"});
             return false;
         case ReadOutcome::whole:
             break;
