@@ -136,6 +136,67 @@ TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
     }
 }
 
+// Wine walks a path as far as its keys exist: a name too long is refused where the walk comes
+// to it, and an open or a deletion looks at no name below a missing key. A creation makes the
+// missing keys one at a time when more than the last one is missing: those made stay, and a
+// name too long among them ends it with 87, the handle output as it was given and the
+// disposition as the last key made set it. The same through the ANSI and the wide functions.
+TEST_F(RegistryKeys, ANameTooLongIsRefusedWhereTheWalkComesToIt) {
+    OpenedKey base;
+    ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
+    ASSERT_EQ(createRawKey(base.handle, "k"), ERROR_SUCCESS);
+    const std::string tooLong(257, 'n');
+    constexpr DWORD UNTOUCHED = OUTPUT_SENTINEL;
+    struct Case {
+        const char* name;
+        bool wide;
+        std::string path;
+        LONG opened;                // by the open and by the deletion
+        bool handleCleared;         // by the creation, which gives 87
+        DWORD disposition;
+        std::vector<std::string> made;  // the keys that the creation leaves
+    };
+    const Case cases[] = {
+        {"below a key", false, "k\\" + tooLong, ERROR_INVALID_PARAMETER, true, UNTOUCHED, {}},
+        {"above a missing key", false, tooLong + "\\m", ERROR_INVALID_PARAMETER, true, UNTOUCHED,
+         {}},
+        {"below a missing key", false, "m\\" + tooLong, ERROR_FILE_NOT_FOUND, false,
+         REG_CREATED_NEW_KEY, {"m"}},
+        {"below two missing keys, wide", true, "k\\m\\x\\" + tooLong, ERROR_FILE_NOT_FOUND, false,
+         REG_CREATED_NEW_KEY, {"k\\m\\x", "k\\m"}},
+        {"below a key below a missing one, wide", true, "m\\" + tooLong + "\\x",
+         ERROR_FILE_NOT_FOUND, false, REG_CREATED_NEW_KEY, {"m"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string widePath(c.path.begin(), c.path.end());
+        const auto* wide = reinterpret_cast<LPCWSTR>(widePath.c_str());
+        HKEY handle = outputSentinel<HKEY>();
+        EXPECT_EQ(c.wide ? os::RegOpenKeyExW(base.handle, wide, 0, KEY_READ, &handle)
+                         : os::RegOpenKeyExA(base.handle, c.path.c_str(), 0, KEY_READ, &handle),
+                  c.opened);
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_EQ(c.wide ? os::RegDeleteKeyW(base.handle, wide)
+                         : os::RegDeleteKeyA(base.handle, c.path.c_str()),
+                  c.opened);
+
+        handle = outputSentinel<HKEY>();
+        DWORD disposition = UNTOUCHED;
+        EXPECT_EQ(c.wide ? os::RegCreateKeyExW(base.handle, wide, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                               nullptr, &handle, &disposition)
+                         : os::RegCreateKeyExA(base.handle, c.path.c_str(), 0, nullptr, 0,
+                                               KEY_ALL_ACCESS, nullptr, &handle, &disposition),
+                  ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(handle, c.handleCleared ? nullptr : outputSentinel<HKEY>());
+        EXPECT_EQ(disposition, c.disposition);
+        // Deepest first, so each deletion finds its key without subkeys: nothing else was made.
+        for (const std::string& made : c.made)
+            EXPECT_EQ(os::RegDeleteKeyA(base.handle, made.c_str()), ERROR_SUCCESS) << made;
+        EXPECT_EQ(subkeyNames(base.handle, ""), std::vector<std::string>{"k"});
+        EXPECT_EQ(subkeyNames(base.handle, "k"), std::vector<std::string>{});
+    }
+}
+
 TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
     ASSERT_EQ(createRawKey(TestKey::root(), key.below("parent\\child")), ERROR_SUCCESS);
     ASSERT_EQ(writeRawValue(TestKey::root(), key.below("valued"), "v", REG_SZ, textBytes("x")),

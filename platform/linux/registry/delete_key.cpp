@@ -37,8 +37,8 @@ LONG deleteKey(HKEY key, std::u16string_view subKey) {
     std::unique_lock<SplitLock> lock(storeLock());
     Key* base = nullptr;
     if (const LONG status = openedKey(key, 0, &base)) return status;
-    if (const LONG status = checkPathNames(subKey)) return status;
-    Key* doomed = findPath(base, subKey);
+    Key* doomed = nullptr;
+    if (const LONG status = findPath(base, subKey, &doomed)) return status;
     if (!doomed) return ERROR_FILE_NOT_FOUND;
     return removeKey(doomed, &removed, &values);
 }

@@ -7,13 +7,6 @@
 
 namespace duz::stand_in {
 
-LONG checkPathNames(std::u16string_view path) {
-    if (!path.empty() && path[0] == u'\\') return ERROR_BAD_PATHNAME;
-    for (std::u16string_view name; takeName(&path, &name);)
-        if (name.size() > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
-    return ERROR_SUCCESS;
-}
-
 bool takeName(std::u16string_view* path, std::u16string_view* name) {
     while (!path->empty() && path->front() == u'\\') path->remove_prefix(1);
     if (path->empty()) return false;
@@ -23,10 +16,29 @@ bool takeName(std::u16string_view* path, std::u16string_view* name) {
     return true;
 }
 
-Key* findPath(Key* base, std::u16string_view path) {
-    Key* key = base;
-    for (std::u16string_view name; key && takeName(&path, &name);) key = findSubkey(*key, name);
-    return key;
+LONG walkExisting(Key* base, std::u16string_view path, Key** key, std::u16string_view* rest) {
+    if (!path.empty() && path[0] == u'\\') return ERROR_BAD_PATHNAME;
+    Key* at = base;
+    for (std::u16string_view left = path, name; takeName(&left, &name);) {
+        if (name.size() > MAX_KEY_NAME_LENGTH) return ERROR_INVALID_PARAMETER;
+        Key* next = findSubkey(*at, name);
+        if (!next) {
+            *key = at;
+            *rest = path.substr(static_cast<size_t>(name.data() - path.data()));
+            return ERROR_SUCCESS;
+        }
+        at = next;
+    }
+    *key = at;
+    *rest = {};
+    return ERROR_SUCCESS;
+}
+
+LONG findPath(Key* base, std::u16string_view path, Key** key) {
+    std::u16string_view rest;
+    const LONG status = walkExisting(base, path, key, &rest);
+    if (!rest.empty()) *key = nullptr;
+    return status;
 }
 
 Key* walkPath(Key* base, const std::vector<Name>& names) {

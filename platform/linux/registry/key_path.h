@@ -16,14 +16,17 @@ constexpr size_t MAX_KEY_NAME_LENGTH = 256;
 // terminator.
 constexpr size_t CONVERTED_PATH_LENGTH = 260;
 
-// What a path must be before any of its names is looked at: 161 (ERROR_BAD_PATHNAME) for a
-// path that begins with a backslash, 87 for a name longer than MAX_KEY_NAME_LENGTH.
-LONG checkPathNames(std::u16string_view path);
 // Takes the path's first name off its front, skipping empty names; false when none is left.
 bool takeName(std::u16string_view* path, std::u16string_view* name);
-// The key at the end of the path below the base, or null where one is missing. Needs the
-// store lock, shared at least.
-Key* findPath(Key* base, std::u16string_view path);
+// Walks the path below the base as far as its keys exist, as Wine does: *key becomes the last
+// key found and *rest the path from the first missing name on (empty when none is missing).
+// 161 (ERROR_BAD_PATHNAME) for a path that begins with a backslash, 87 for a name longer than
+// MAX_KEY_NAME_LENGTH met on the way, the first missing one included, otherwise 0; the names
+// after a missing one are not looked at. Needs the store lock, shared at least.
+LONG walkExisting(Key* base, std::u16string_view path, Key** key, std::u16string_view* rest);
+// The key at the end of the path below the base, or null where one is missing, with the
+// status of walkExisting.
+LONG findPath(Key* base, std::u16string_view path, Key** key);
 // The same for a path already split into its names.
 Key* walkPath(Key* base, const std::vector<Name>& names);
 

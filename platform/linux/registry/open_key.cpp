@@ -23,8 +23,8 @@ LONG openKey(HKEY key, std::u16string_view subKey, REGSAM access, PHKEY result) 
         *result = key;
         return ERROR_SUCCESS;
     }
-    if (const LONG status = checkPathNames(subKey)) return status;
-    Key* opened = findPath(base, subKey);
+    Key* opened = nullptr;
+    if (const LONG status = findPath(base, subKey, &opened)) return status;
     if (!opened) return ERROR_FILE_NOT_FOUND;
     *result = addHandle(*opened, access);
     return ERROR_SUCCESS;
@@ -34,13 +34,15 @@ LONG createKey(HKEY key, std::u16string_view subKey, const Name& keyClass, REGSA
                PHKEY result, LPDWORD disposition) {
     if (!key) return ERROR_INVALID_HANDLE;
     if (!result) return ERROR_INVALID_PARAMETER;
+    const HKEY given = *result;
     *result = nullptr;
     {
         std::shared_lock<SplitLock> lock(storeLock());
         Key* base = nullptr;
         if (const LONG status = openedKey(key, 0, &base)) return status;
-        if (const LONG status = checkPathNames(subKey)) return status;
-        if (Key* existing = findPath(base, subKey)) {
+        Key* existing = nullptr;
+        if (const LONG status = findPath(base, subKey, &existing)) return status;
+        if (existing) {
             *result = addHandle(*existing, access);
             // Wine reports the key that an empty path names as newly created.
             std::u16string_view rest = subKey, first;
@@ -52,14 +54,20 @@ LONG createKey(HKEY key, std::u16string_view subKey, const Name& keyClass, REGSA
     std::unique_lock<SplitLock> lock(storeLock());
     Key* at = nullptr;
     if (const LONG status = openedKey(key, 0, &at)) return status;
+    std::u16string_view missing;
+    if (const LONG status = walkExisting(at, subKey, &at, &missing)) return status;
+    // The missing keys are made one at a time, as Wine makes them when more than the last one
+    // is missing: each one made stays, and a name too long among them ends the creation with
+    // 87, the handle output as it was given and the disposition as the last key made set it.
     bool created = false;
-    for (std::u16string_view rest = subKey, name; takeName(&rest, &name);) {
-        Key* next = findSubkey(*at, name);
-        if (!next) {
-            next = addSubkey(*at, name, keyClass);
-            created = true;
+    for (std::u16string_view name; takeName(&missing, &name);) {
+        if (name.size() > MAX_KEY_NAME_LENGTH) {
+            *result = given;
+            return ERROR_INVALID_PARAMETER;
         }
-        at = next;
+        at = addSubkey(*at, name, keyClass);
+        created = true;
+        if (disposition) *disposition = REG_CREATED_NEW_KEY;
     }
     *result = addHandle(*at, access);
     if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
