@@ -46,6 +46,16 @@ function(duz_utf8_copy target)
             $<TARGET_FILE_DIR:${target}>/${target}-utf8.exe.manifest)
 endfunction()
 
+# Sets <out> to the Windows program that runs in the code page: for 65001 the copy that
+# duz_utf8_copy made, for the others the program itself, which Wine's locale gives its page.
+function(duz_program_in_code_page out target page)
+  if(page EQUAL 65001)
+    set(${out} $<TARGET_FILE_DIR:${target}>/${target}-utf8.exe PARENT_SCOPE)
+  else()
+    set(${out} $<TARGET_FILE:${target}> PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Builds a JNI library from the object libraries given after the exports file (native methods,
 # the bridge's helpers, registry routines), the given os layer binding and the target's
 # facilities, exporting the JNI entry points and the names that the exports file lists beside
