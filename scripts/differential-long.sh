@@ -25,7 +25,7 @@ for page in $pages; do
   echo "== code page $page"
   for ((seed = first; seed < first + seeds; ++seed)); do
     DUZ_WINE_CODEPAGE=$page DUZ64IZU221_CODEPAGE=$page \
-      bash tests/differential/compare_transcripts.sh cmake/wine-run.sh "$program" \
+      bash tests/differential/compare_runs.sh "seed $seed" cmake/wine-run.sh "$program" \
       build/linux/out/registry_differential "$seed" "$operations"
   done
 done
