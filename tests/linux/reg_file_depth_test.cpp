@@ -1,10 +1,15 @@
 // Deep trees on a small stack: a key path as deep as a file may hold loads, and keys created
 // through the library far deeper than that (Wine allows it) are saved as deep as a file may
-// hold and deleted by a file, with no step going deeper on the stack than a fixed amount.
+// hold and deleted by a file, with no step going deeper on the stack than a fixed amount; and
+// the full name of such a key, told in one pass over its path.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -128,6 +133,47 @@ TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion)
         last.close();
         EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));
     });
+}
+
+// A key's full name at any depth comes at once: here 40000 levels of the longest names a key
+// may have, twenty million bytes of name, which a step per level over the whole name so far
+// would take seconds to build.
+TEST(RegFileDepth, TheFullNameOfAKeyFarBelowTheFileDepthIsBuiltInOnePass) {
+    constexpr size_t levels = 40000;
+    const std::string longest(255, 'n');
+    std::u16string expected = u"\\REGISTRY\\User\\S-1-5-21-0-0-0-1000\\Software\\DuzRegFileDeep";
+    OpenedKey at;
+    ASSERT_EQ(createRawKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep"), ERROR_SUCCESS);
+    ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep", &at), ERROR_SUCCESS);
+    for (size_t level = CHAIN_START + 1; level <= levels; ++level) {
+        HKEY next = nullptr;
+        ASSERT_EQ(os::RegCreateKeyExA(at.handle, longest.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                      nullptr, &next, nullptr),
+                  ERROR_SUCCESS)
+            << level;
+        at.close();
+        at.handle = next;
+        expected += u'\\' + std::u16string(longest.begin(), longest.end());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ULONG needed = 0;
+    EXPECT_EQ(os::NtQueryKey(at.handle, KeyNameInformation, nullptr, 0, &needed),
+              STATUS_BUFFER_TOO_SMALL);
+    const ULONG nameOffset = offsetof(KEY_NAME_INFORMATION, Name);
+    ASSERT_EQ(needed, nameOffset + expected.size() * sizeof(char16_t));
+    std::vector<BYTE> block(needed, 0xbd);
+    EXPECT_EQ(os::NtQueryKey(at.handle, KeyNameInformation, block.data(), needed, &needed),
+              STATUS_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    at.close();
+    KEY_NAME_INFORMATION info;
+    std::memcpy(&info, block.data(), nameOffset);
+    EXPECT_EQ(info.NameLength, expected.size() * sizeof(char16_t));
+    std::u16string name(expected.size(), u'\0');
+    std::memcpy(name.data(), block.data() + nameOffset, expected.size() * sizeof(char16_t));
+    EXPECT_TRUE(name == expected) << "the name differs at unit " << std::distance(name.begin(),
+        std::mismatch(name.begin(), name.end(), expected.begin()).first);
+    EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "key_handles.h"
 
@@ -19,12 +20,22 @@ NTSTATUS statusOf(LONG windowsResult) {
     return windowsResult == ERROR_KEY_DELETED ? STATUS_KEY_DELETED : STATUS_INVALID_HANDLE;
 }
 
-// Needs the store lock, shared at least.
+// Needs the store lock, shared at least. Keys made through the registry calls may lie any
+// number of levels deep, so the name is measured first and then filled in from its end, each
+// name copied once.
 Name fullName(const Key& key) {
-    Name name;
-    for (const Key* at = &key; at->parent != nullptr; at = at->parent)
-        name.insert(0, u"\\" + at->name);
-    return u"\\REGISTRY" + name;
+    static constexpr std::u16string_view top = u"\\REGISTRY";
+    size_t length = top.size();
+    for (const Key* at = &key; at->parent != nullptr; at = at->parent) length += 1 + at->name.size();
+    Name name(length, u'\\');
+    size_t end = length;
+    for (const Key* at = &key; at->parent != nullptr; at = at->parent) {
+        end -= at->name.size();
+        at->name.copy(name.data() + end, at->name.size());
+        --end;  // the backslash before it, there already
+    }
+    top.copy(name.data(), top.size());
+    return name;
 }
 
 NTSTATUS queryName(HANDLE handle, PVOID info, ULONG length, PULONG needed) {
