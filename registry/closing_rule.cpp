@@ -1,6 +1,8 @@
 // The closing rule that every routine returns through, and the rule with a mapping.
 #include "registry_internal.h"
 
+namespace duz {
+
 void regClose(HKEY key, const char* machine, HKEY root) {
     if (key != nullptr) os::RegCloseKey(key);
     // A predefined root is never closed; a connected one is the routine's own.
@@ -12,6 +14,10 @@ RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HK
     regClose(key, machine, root);
     return mapping(windowsResult);
 }
+
+}  // namespace duz
+
+using namespace duz;
 
 RegStatus regCloseAndMap(HKEY key, LONG windowsResult, const char* machine, HKEY root) {
     return regCloseAndMapBy(key, windowsResult, machine, root, regMapStatus);

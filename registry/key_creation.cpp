@@ -1,6 +1,8 @@
 // Creating a key.
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regCreateKey(const char* rootName, const char* subKey, const char* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;

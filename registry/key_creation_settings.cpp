@@ -10,6 +10,8 @@ BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIP
     return result;
 }
 
+namespace duz {
+
 LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES attributes;
@@ -20,3 +22,5 @@ LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
     return os::RegCreateKeyExA(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
                                REG_CREATE_ACCESS, &attributes, key, &disposition);
 }
+
+}  // namespace duz

@@ -1,6 +1,8 @@
 // Deleting one key: unconditionally (it must have no subkeys) or only when it is empty.
 #include "registry_internal.h"
 
+using namespace duz;
+
 namespace {
 
 // An enumeration that found an entry means the key is not empty: 29, like a failed one.

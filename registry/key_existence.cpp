@@ -1,6 +1,8 @@
 // Testing whether a key exists.
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regKeyExists(const char* rootName, const char* subKey, int32_t* exists,
                        const char* machine) {
     HKEY root = nullptr;

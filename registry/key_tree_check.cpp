@@ -4,6 +4,8 @@
 // One check for both forms of the routines.
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // The value names' buffer of the check, as long as the copy of that form reads them.
@@ -91,3 +93,5 @@ RegStatus regCheckTreeCopyableBelow(HKEY root, const WCHAR* path, HKEY destRoot,
     NameRoom<WCHAR> names{name, room};
     return checkWalked(&walk, destRoot, destPath, &names);
 }
+
+}  // namespace duz

@@ -2,6 +2,8 @@
 // the source and the destination down together one level at a time.
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // Copies every value of the source key into the destination key, with its type and bytes,
@@ -61,6 +63,10 @@ RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, con
     regWalkEnd(&walk);
     return status;
 }
+
+}  // namespace duz
+
+using namespace duz;
 
 RegStatus regCopyTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                       const char* destPath, const char* machine) {

@@ -2,6 +2,8 @@
 // and never through a registry link; one deletion for both forms of the routines.
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // What NtDeleteKey's status is as a Windows result: the refusals the registry gives (a key
@@ -73,16 +75,20 @@ RegStatus deleteWalked(TreeWalkOf<Char>* walk, HKEY root, const Char* path) {
 
 }  // namespace
 
-RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine) {
-    TreeWalk walk;
-    const RegStatus started = regWalkStart(&walk, rootName, subKey, KEY_READ, machine);
-    if (started != REG_STATUS_OK) return started;
-    return deleteWalked(&walk, walk.root, subKey);
-}
-
 RegStatus regDeleteTreeBelow(HKEY root, const WCHAR* path) {
     WideTreeWalk walk;
     const LONG opened = regWalkOpen(&walk, root, path, KEY_READ);
     if (opened != ERROR_SUCCESS) return regMapStatus(opened);
     return deleteWalked(&walk, root, path);
+}
+
+}  // namespace duz
+
+using namespace duz;
+
+RegStatus regDeleteTree(const char* rootName, const char* subKey, const char* machine) {
+    TreeWalk walk;
+    const RegStatus started = regWalkStart(&walk, rootName, subKey, KEY_READ, machine);
+    if (started != REG_STATUS_OK) return started;
+    return deleteWalked(&walk, walk.root, subKey);
 }

@@ -6,6 +6,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // What the name steps give for a handle that the registry tells no name of. Windows tells none
@@ -234,3 +236,5 @@ RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const 
         status = nameOfDestination(destRoot, destPath, machine, &dest, &exists);
     return relationOf(status, &source, &dest, exists, machine != nullptr, relation);
 }
+
+}  // namespace duz

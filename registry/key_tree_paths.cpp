@@ -1,6 +1,8 @@
 // Key paths for the tree routines: whether one key lies inside another, by their spelling.
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // A key read one name at a time: first the names its root stands for, then those of its path.
@@ -60,3 +62,5 @@ KeyRelation regKeyRelation(const char* firstRoot, const char* firstPath, const c
         if (!regSameIgnoringAsciiCase(aName, aLength, bName, bLength)) return KEY_RELATION_APART;
     }
 }
+
+}  // namespace duz

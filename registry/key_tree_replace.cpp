@@ -2,6 +2,8 @@
 // whatever would leave the destination deleted with no copy in its place.
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regReplaceTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                          const char* destPath, const char* machine) {
     if (!regKnownRoot(sourceRoot) || !regKnownRoot(destRoot)) return REG_STATUS_INVALID_KEY;

@@ -1,6 +1,8 @@
 // Reading a value as it is stored, type and every byte, for the tree copy.
 #include "registry_internal.h"
 
+namespace duz {
+
 void regFreeValueBuffer(ValueBuffer* buffer) {
     if (buffer->data != nullptr) os::free(buffer->data);
     buffer->data = nullptr;
@@ -35,3 +37,5 @@ LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWOR
         size = read;
     }
 }
+
+}  // namespace duz

@@ -5,6 +5,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // Enough levels for most trees; the block doubles from there up to TREE_DEPTH_LIMIT.
@@ -135,3 +137,5 @@ template RegStatus regWalkVisit(TreeWalk*, RegStatus (*)(TreeWalk*, void*), void
 template RegStatus regWalkVisit(WideTreeWalk*, RegStatus (*)(WideTreeWalk*, void*), void*);
 template void regWalkEnd(TreeWalk*);
 template void regWalkEnd(WideTreeWalk*);
+
+}  // namespace duz

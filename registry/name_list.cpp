@@ -4,6 +4,8 @@
 
 #include "registry_internal.h"
 
+using namespace duz;
+
 namespace {
 
 // Every subkey name is handed out in a block of this size, zero-filled behind the name.

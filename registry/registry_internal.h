@@ -1,4 +1,5 @@
-// Helpers that the library's routines share and that are not part of its interface.
+// Helpers that the library's routines share and that are not part of its interface, in the
+// project's namespace, so that no name of theirs meets one of a program that links the library.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include "registry_lib.h"
 
 #include "os.h"
+
+namespace duz {
 
 // RegSetValueExA, made safe for data that is exactly byteCount bytes long: for the string
 // types the registry reads the byte behind the data and counts it when it is zero, so such
@@ -287,3 +290,5 @@ RegStatus regTreeRelation(const char* sourceRoot, const char* sourcePath, const 
 RegStatus regTreeRelationBelow(const char* sourceRootName, HKEY sourceRoot,
                                const WCHAR* sourcePath, const char* destRootName, HKEY destRoot,
                                const WCHAR* destPath, bool remote, KeyRelation* relation);
+
+}  // namespace duz

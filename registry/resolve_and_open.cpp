@@ -2,6 +2,8 @@
 // A failure leaves nothing held and is mapped by the routine's own mapping.
 #include "registry_internal.h"
 
+namespace duz {
+
 RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
                             const char* machine, HKEY* root, HKEY* key,
                             RegStatus (*mapping)(LONG)) {
@@ -24,3 +26,5 @@ RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const ch
     regClose(nullptr, machine, *root);
     return mapping(created);
 }
+
+}  // namespace duz

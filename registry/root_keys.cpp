@@ -6,6 +6,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 struct RootKey {
@@ -90,6 +92,10 @@ RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, siz
     os::RtlFreeUnicodeString(&user);
     return *name == nullptr ? REG_STATUS_INDETERMINATE : REG_STATUS_OK;
 }
+
+}  // namespace duz
+
+using namespace duz;
 
 RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
     RootKey candidate{};

@@ -1,6 +1,8 @@
 // RegStatus: the three mappings from Windows results, and the name of each status.
 #include "registry_internal.h"
 
+namespace duz {
+
 namespace {
 
 // Each Windows result that a mapping names, with its status under the usual, the deletion
@@ -35,8 +37,6 @@ RegStatus mapBy(LONG windowsResult, RegStatus StatusRow::*mapping) {
 
 }  // namespace
 
-RegStatus regMapStatus(LONG windowsResult) { return mapBy(windowsResult, &StatusRow::usual); }
-
 RegStatus regMapAbsenceAsAnswer(LONG windowsResult) {
     if (windowsResult == ERROR_FILE_NOT_FOUND || windowsResult == ERROR_PATH_NOT_FOUND)
         return REG_STATUS_OK;
@@ -50,6 +50,12 @@ RegStatus regMapDeletionStatus(LONG windowsResult) {
 RegStatus regMapCreationStatus(LONG windowsResult) {
     return mapBy(windowsResult, &StatusRow::creation);
 }
+
+}  // namespace duz
+
+using namespace duz;
+
+RegStatus regMapStatus(LONG windowsResult) { return mapBy(windowsResult, &StatusRow::usual); }
 
 const char* statusName(RegStatus status) {
     switch (status) {

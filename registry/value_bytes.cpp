@@ -1,6 +1,8 @@
 // Writing a value's bytes with a registry type of the caller's choice.
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regSetValueBytes(const char* rootName, const char* subKey, const char* valueName,
                            const BYTE* data, int32_t byteCount, int32_t registryType,
                            const char* machine) {

@@ -1,6 +1,8 @@
 // Deleting one value.
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regDeleteValue(const char* rootName, const char* subKey, const char* valueName,
                          const char* machine) {
     HKEY root = nullptr;

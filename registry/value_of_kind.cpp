@@ -3,6 +3,8 @@
 
 #include "registry_internal.h"
 
+using namespace duz;
+
 RegStatus regSetValueOfKind(const char* rootName, const char* subKey, const char* valueName,
                             const BYTE* data, ValueKind kind, int32_t byteCount,
                             int32_t expandable, const char* machine) {

@@ -4,6 +4,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 ValueKind regKindOfType(DWORD type) {
     switch (type) {
         case REG_DWORD:
@@ -24,3 +26,5 @@ LONG regQueryIntoBuffer(HKEY key, const char* valueName, char* buffer, DWORD* ty
         buffer[*size] = '\0';
     return queried;
 }
+
+}  // namespace duz

@@ -1,6 +1,8 @@
 // The string write and the raw value read behind the bridge's two registry methods.
 #include "registry_internal.h"
 
+using namespace duz;
+
 // The string write is the expandable string kind of the write by kind.
 RegStatus regSetExpandString(const char* rootName, const char* subKey, const char* valueName,
                              const char* text, const char* machine) {

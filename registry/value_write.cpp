@@ -3,6 +3,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount) {
     if (!regIsStringType(type) || byteCount == 0 || data[byteCount - 1] == 0)
@@ -15,3 +17,5 @@ LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data
     os::free(block);
     return written;
 }
+
+}  // namespace duz

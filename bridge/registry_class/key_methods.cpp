@@ -2,6 +2,8 @@
 #include "registry_call.h"
 #include "registry_class_methods.h"
 
+using namespace duz;
+
 DUZ_REGISTRY_NATIVE(jboolean, keyExists)(JNIEnv* env, jclass, jstring machine, jstring root,
                                          jstring path) {
     RegistryCall call;

@@ -5,6 +5,8 @@
 #include "registry_class_methods.h"
 #include "registry_exception.h"
 
+using namespace duz;
+
 DUZ_REGISTRY_NATIVE(void, importRegFile)(JNIEnv* env, jclass, jbyteArray file, jstring fileName) {
     if (!fileName) {
         throwNullPointerException(env, "fileName");

@@ -6,6 +6,8 @@
 #include "java_errors.h"
 #include "registry_exception.h"
 
+using namespace duz;
+
 namespace {
 
 bool take(JNIEnv* env, RegistryCall* call, std::initializer_list<StringArgument> arguments,

@@ -44,4 +44,4 @@ bool takeBytes(JNIEnv* env, jbyteArray array, const char* name, BYTE** bytes, DW
 jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count);
 
 // A Java string of the names, which are freed.
-jstring newNamesString(JNIEnv* env, WideNames* names);
+jstring newNamesString(JNIEnv* env, duz::WideNames* names);

@@ -2,6 +2,8 @@
 
 #include "registry_wide.h"
 
+using namespace duz;
+
 void throwRegistryException(JNIEnv* env, RegStatus status, jstring machine, const char* rootName,
                             jstring root, jstring path, jstring valueName) {
     // Every step that fails has left the JVM's exception pending, so no further call is made.

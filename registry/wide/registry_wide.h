@@ -9,6 +9,8 @@
 
 #include "registry_internal.h"
 
+namespace duz {
+
 enum {
     // ERROR_FILE_NOT_FOUND, the code that the value reads give for a missing value.
     REG_STATUS_VALUE_NOT_FOUND = 2,
@@ -101,3 +103,5 @@ RegStatus regImportRegFileWide(const BYTE* bytes, size_t size, size_t* line,
 // mark; otherwise nothing is held. Names holding a line break are left out with their trees.
 RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine,
                                BYTE** file, size_t* size);
+
+}  // namespace duz

@@ -1,6 +1,8 @@
 // Testing, creating and deleting one key.
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 // Whether the enumeration at index 0 found an entry: a name too long for the one-unit buffer
@@ -67,3 +69,5 @@ RegStatus regDeleteEmptyKeyWide(const WCHAR* rootName, const WCHAR* path, bool* 
     *deleted = removed == ERROR_SUCCESS;
     return regMapDeletionStatus(removed);
 }
+
+}  // namespace duz

@@ -1,6 +1,8 @@
 // Listing a key's subkeys or value names.
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 LONG enumerateKey(HKEY key, DWORD index, WCHAR* name, DWORD* size) {
@@ -48,3 +50,5 @@ RegStatus regListValueNamesWide(const WCHAR* rootName, const WCHAR* path, WideNa
                                 const WCHAR* machine) {
     return list(rootName, path, names, machine, REG_VALUE_NAME_ROOM, enumerateValue);
 }
+
+}  // namespace duz

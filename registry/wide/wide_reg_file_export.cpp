@@ -9,6 +9,8 @@
 #include "reg_file_writer.h"
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 // The file's bytes, in a block from os::malloc that grows.
@@ -205,3 +207,5 @@ RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const W
     *size = bytes.size;
     return REG_STATUS_OK;
 }
+
+}  // namespace duz

@@ -4,6 +4,8 @@
 #include "reg_file_reader.h"
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 // REGEDIT4 text is in the ANSI code page, which the registry editor reads it in.
@@ -159,3 +161,5 @@ RegStatus regImportRegFileWide(const BYTE* bytes, size_t size, size_t* line, con
     *line = in.line;
     return in.status;
 }
+
+}  // namespace duz

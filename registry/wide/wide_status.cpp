@@ -1,6 +1,8 @@
 // The names of the statuses that the wide routines give.
 #include "registry_wide.h"
 
+namespace duz {
+
 const char* regWideStatusName(RegStatus status) {
     switch (status) {
         case REG_STATUS_VALUE_NOT_FOUND: return "ValueNotFound";
@@ -9,3 +11,5 @@ const char* regWideStatusName(RegStatus status) {
         default: return statusName(status);
     }
 }
+
+}  // namespace duz

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace duz {
+
 size_t regWideLength(const WCHAR* text) {
     size_t length = 0;
     while (text[length] != 0) ++length;
@@ -163,3 +165,5 @@ size_t regTrimmedLength(const WCHAR* path) {
     while (length > 0 && path[length - 1] == '\\') --length;
     return length;
 }
+
+}  // namespace duz

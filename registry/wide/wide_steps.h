@@ -3,6 +3,8 @@
 
 #include "registry_wide.h"
 
+namespace duz {
+
 // The length of a zero-terminated UTF-16 text, in units.
 size_t regWideLength(const WCHAR* text);
 
@@ -54,3 +56,5 @@ size_t regTrimmedLength(const WCHAR* path);
 
 // Whether the path names no key below its root: empty, or backslashes only.
 bool regIsRootPathWide(const WCHAR* path);
+
+}  // namespace duz

@@ -3,6 +3,8 @@
 // the registry's can exhaust the stack, and never through a registry link below the key named.
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 constexpr WCHAR BACKSLASH = '\\';
@@ -191,3 +193,5 @@ RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
     regCloseWide(nullptr, machine, source);
     return status;
 }
+
+}  // namespace duz

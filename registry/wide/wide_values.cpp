@@ -1,6 +1,8 @@
 // Testing, reading, writing and deleting one value.
 #include "wide_steps.h"
 
+namespace duz {
+
 namespace {
 
 bool accepted(DWORD type, uint32_t acceptedTypes) {
@@ -77,3 +79,5 @@ RegStatus regDeleteValueWide(const WCHAR* rootName, const WCHAR* path, const WCH
     regCloseWide(key, machine, root);
     return regMapValueStatus(deleted);
 }
+
+}  // namespace duz

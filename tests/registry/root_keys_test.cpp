@@ -14,6 +14,7 @@
 
 namespace {
 
+using duz::regSameIgnoringAsciiCase;
 using RootKeys = RegistryTest;
 
 struct RootCase {

@@ -8,6 +8,10 @@
 namespace tree_fixture {
 namespace {
 
+using duz::regCopyTreeWide;
+using duz::regDeleteTreeWide;
+using duz::regReplaceTreeWide;
+
 // The text in UTF-16 as the registry's wide functions take it, null staying null.
 struct Wide {
     explicit Wide(const char* text) : null(text == nullptr), units(null ? u"" : fromAnsi(text)) {}

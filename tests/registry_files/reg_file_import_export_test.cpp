@@ -16,6 +16,10 @@
 
 namespace {
 
+using duz::regExportRegFileWide;
+using duz::regImportRegFileWide;
+using duz::REG_STATUS_INVALID_DATA;
+
 std::u16string wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 const WCHAR* w(const std::u16string& text) { return reinterpret_cast<const WCHAR*>(text.c_str()); }
