@@ -245,13 +245,13 @@ jstring newByteFormString(JNIEnv* env, const char* bytes) {
 }
 
 // The count of the first conversion includes the terminator; the string is made of the units
-// the second conversion reports, without the terminator.
+// the second conversion reports, without the terminator. No unit beyond those is read, so the
+// characters are not cleared first: a failed conversion reports none.
 WCHAR* codePageChars(const char* text, jsize* length) {
     const int needed = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, nullptr, 0);
     const size_t units = static_cast<size_t>(needed > 0 ? needed : 0) + 1;
     WCHAR* chars = static_cast<WCHAR*>(os::malloc(units * sizeof(WCHAR)));
     if (!chars) return nullptr;
-    std::memset(chars, 0, units * sizeof(WCHAR));
     const int converted =
         needed > 0 ? os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text, -1, chars, needed) : 0;
     *length = converted > 0 ? converted - 1 : 0;
