@@ -134,6 +134,10 @@ for key, what, limit in (("to_steps", "the steps it must take besides the read, 
     rows.append((f"The bridge's cost (the difference above) against {what}",
                  f"{bridge[key]:.2f}x ({bridge[key + '_low']:.2f} to {bridge[key + '_high']:.2f}); "
                  f"{side:.0f} ns a call", f"at most {limit:g}x", verdict(bridge[key] <= limit)))
+rows.append(("RegGetValue from Java against its steps and the read by hand in a native method, "
+             "per call", f"{bridge['to_steps_with_read']:.2f}x ({bridge['to_steps_with_read_low']:.2f} "
+             f"to {bridge['to_steps_with_read_high']:.2f}); {bridge['ours_ns']:.0f} ns against "
+             f"{bridge['steps_with_read_ns']:.0f} ns", "none", "-"))
 rows.append(("GetEnv against the C library's getenv through JNA, per call",
              f"{getenv['ratio']:.2f}x ({getenv['ratio_low']:.2f} to {getenv['ratio_high']:.2f}); "
              f"{getenv['ours_ns']:.0f} ns against {getenv['baseline_ns']:.0f} ns",

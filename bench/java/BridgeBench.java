@@ -8,7 +8,8 @@ import com.sun.jna.Native;
  * <p>The bridge's cost is RegGetValue from Java less the same regGetValue in a C++ loop. It is
  * set beside the steps that the bridge must take besides the read, written out by hand in a
  * native method of the same shape, and beside a call of the same shape (four names in, the
- * text out) to a plain C function through JNA.
+ * text out) to a plain C function through JNA. The whole call is also set beside the same
+ * native method doing the read as well: the bridge against its steps alone, read included.
  *
  * <p>Needs DUZ_BENCH_VARIABLE set in the environment, and the libraries Duz64Izu221 and
  * DuzBenchDirect on java.library.path.
@@ -32,6 +33,8 @@ public final class BridgeBench {
 
     private static native String requiredSteps(String root, String subKey, String valueName, String machine);
 
+    private static native String stepsWithRead(String root, String subKey, String valueName, String machine);
+
     private static native long directGetValueNanos(String root, String subKey, String valueName, int calls);
 
     private static final String ROOT = "HKEY_CURRENT_USER";
@@ -50,8 +53,9 @@ public final class BridgeBench {
         String ours = qeRaGeneralClassw32221.GetEnv(VARIABLE);
         if (ours.isEmpty() || !ours.equals(c.getenv(VARIABLE))) throw new IllegalStateException(VARIABLE + " is not set");
 
-        if (!requiredSteps(ROOT, KEY, NAME, "").equals(TEXT) || !jna.duzBenchSameShape(ROOT, KEY, NAME, "").equals(TEXT))
-            throw new IllegalStateException("the steps alone or the JNA call give another text");
+        if (!requiredSteps(ROOT, KEY, NAME, "").equals(TEXT) || !stepsWithRead(ROOT, KEY, NAME, "").equals(TEXT)
+                || !jna.duzBenchSameShape(ROOT, KEY, NAME, "").equals(TEXT))
+            throw new IllegalStateException("the steps by hand or the JNA call give another text");
         double[][] get = Rounds.interleave(CALLS, calls -> {
             long start = System.nanoTime();
             for (int i = 0; i < calls; i++) sink += qeRaGeneralClassw32221.RegGetValue(ROOT, KEY, NAME, "").length();
@@ -68,20 +72,27 @@ public final class BridgeBench {
             long start = System.nanoTime();
             for (int i = 0; i < calls; i++) sink += jna.duzBenchSameShape(ROOT, KEY, NAME, "").length();
             return System.nanoTime() - start;
+        }, calls -> {
+            long start = System.nanoTime();
+            for (int i = 0; i < calls; i++) sink += stepsWithRead(ROOT, KEY, NAME, "").length();
+            return System.nanoTime() - start;
         });
         double[] added = new double[Rounds.ROUNDS];
         for (int r = 0; r < Rounds.ROUNDS; r++) added[r] = get[0][r] - get[1][r];
         double[] toSteps = Rounds.ratios(added, get[2]);
         double[] toJna = Rounds.ratios(added, get[3]);
+        double[] toStepsWithRead = Rounds.ratios(get[0], get[4]);
         System.out.printf("{\"name\":\"bridge\",\"ours_ns\":%.1f,\"baseline_ns\":%.1f,\"difference_ns\":%.1f,"
                 + "\"difference_low_ns\":%.1f,\"difference_high_ns\":%.1f,\"steps_ns\":%.1f,\"jna_ns\":%.1f,"
                 + "\"to_steps\":%.3f,\"to_steps_low\":%.3f,\"to_steps_high\":%.3f,"
-                + "\"to_jna\":%.3f,\"to_jna_low\":%.3f,\"to_jna_high\":%.3f}%n",
+                + "\"to_jna\":%.3f,\"to_jna_low\":%.3f,\"to_jna_high\":%.3f,\"steps_with_read_ns\":%.1f,"
+                + "\"to_steps_with_read\":%.3f,\"to_steps_with_read_low\":%.3f,\"to_steps_with_read_high\":%.3f}%n",
                 Rounds.median(get[0]), Rounds.median(get[1]), Rounds.median(added),
                 Rounds.quantile(added, 0.25), Rounds.quantile(added, 0.75), Rounds.median(get[2]),
                 Rounds.median(get[3]), Rounds.median(toSteps), Rounds.quantile(toSteps, 0.25),
                 Rounds.quantile(toSteps, 0.75), Rounds.median(toJna), Rounds.quantile(toJna, 0.25),
-                Rounds.quantile(toJna, 0.75));
+                Rounds.quantile(toJna, 0.75), Rounds.median(get[4]), Rounds.median(toStepsWithRead),
+                Rounds.quantile(toStepsWithRead, 0.25), Rounds.quantile(toStepsWithRead, 0.75));
 
         double[][] env = Rounds.interleave(CALLS, calls -> {
             long start = System.nanoTime();

@@ -58,29 +58,41 @@ extern "C" JNIEXPORT jlong JNICALL Java_BridgeBench_directGetValueNanos(JNIEnv* 
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-// What the bridge's RegGetValue must do beside the read, written out by hand with the checks
-// that the bridge makes: the four names taken in byte form, each checked for null before and
-// after it is taken, the empty machine name made none, a zero-filled value buffer of 4096 bytes
-// from the runtime heap, checked, the value's text placed in it as the read would leave it, the
-// names released, the text converted to UTF-16 in two passes (the count n, then the conversion
-// into n + 1 units of a checked buffer of their own), a Java string made of it and both buffers
-// freed. A failure returns null, with everything taken released: a benchmark has no
-// exception to raise.
-extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env, jclass, jstring root,
-                                                                    jstring subKey, jstring valueName,
-                                                                    jstring machine) {
-    const jstring strings[] = {root, subKey, valueName, machine};
+namespace {
+
+// How the value's text comes into the value buffer: by the read itself, or placed there as the
+// read would leave it.
+enum class Fill { READ, PLACED };
+
+// The bridge's RegGetValue written out by hand, with the checks that the bridge makes: the four
+// names taken in byte form, each checked for null before and after it is taken, the empty
+// machine name made none, a zero-filled value buffer of 4096 bytes from the runtime heap,
+// checked, the value's text brought into it, the names released, the text converted to UTF-16
+// in two passes (the count n, then the conversion into n + 1 units of a checked buffer of their
+// own), a Java string made of it and both buffers freed. A failure returns null, with
+// everything taken released: a benchmark has no exception to raise.
+jstring bridgeSteps(JNIEnv* env, const jstring (&strings)[4], Fill fill) {
     const char* texts[4] = {};
     int taken = 0;
     while (taken < 4 && strings[taken] && (texts[taken] = env->GetStringUTFChars(strings[taken], nullptr)))
         ++taken;
     char* buffer = taken == 4 ? static_cast<char*>(os::malloc(REG_VALUE_BUFFER_SIZE)) : nullptr;
+    bool filled = false;
     if (buffer) {
         std::memset(buffer, 0, REG_VALUE_BUFFER_SIZE);
-        if (!texts[3][0]) std::memcpy(buffer, kValueText, sizeof kValueText);
+        const char* const machineOrLocal = texts[3][0] ? texts[3] : nullptr;
+        if (fill == Fill::READ) {
+            filled = regGetValue(texts[0], texts[1], texts[2], buffer, machineOrLocal) == REG_STATUS_OK;
+        } else {
+            if (!machineOrLocal) std::memcpy(buffer, kValueText, sizeof kValueText);
+            filled = true;
+        }
     }
     for (int i = 0; i < taken; ++i) env->ReleaseStringUTFChars(strings[i], texts[i]);
-    if (!buffer) return nullptr;
+    if (!filled) {
+        os::free(buffer);
+        return nullptr;
+    }
     const int needed = os::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, buffer, -1, nullptr, 0);
     const size_t units = static_cast<size_t>(needed > 0 ? needed : 0) + 1;
     auto* chars = static_cast<WCHAR*>(os::malloc(units * sizeof(WCHAR)));
@@ -91,6 +103,24 @@ extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env,
     const jstring result = env->NewString(reinterpret_cast<const jchar*>(chars), converted > 0 ? converted - 1 : 0);
     os::free(chars);
     return result;
+}
+
+}  // namespace
+
+// What the bridge's RegGetValue must do beside the read: its steps by hand, the value's text
+// placed in the buffer instead of read.
+extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_requiredSteps(JNIEnv* env, jclass, jstring root,
+                                                                    jstring subKey, jstring valueName,
+                                                                    jstring machine) {
+    return bridgeSteps(env, {root, subKey, valueName, machine}, Fill::PLACED);
+}
+
+// The bridge's RegGetValue by hand, the read included: what a native method doing only its
+// required steps costs.
+extern "C" JNIEXPORT jstring JNICALL Java_BridgeBench_stepsWithRead(JNIEnv* env, jclass, jstring root,
+                                                                    jstring subKey, jstring valueName,
+                                                                    jstring machine) {
+    return bridgeSteps(env, {root, subKey, valueName, machine}, Fill::READ);
 }
 
 // A plain C function of the bridge's shape (four names in, the value's text out) for JNA to
