@@ -7,6 +7,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.MethodOrderer;
+import org.junit.jupiter.api.Nested;
 import org.junit.jupiter.api.Order;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.TestMethodOrder;
@@ -22,8 +23,9 @@ import vormak.kelbry.zud.zudl.junit5.RegistrySeed;
 
 /**
  * {@link RegistrySeed}: each test of the class starts from the seed, whatever the test before it
- * changed; a method's files come after the class's; a missing or bad file fails the test, a
- * missing one before the registry is touched. The classes that fail are run through the launcher.
+ * changed; a method's files come after the class's, and a nested class's tests take the files of
+ * the classes it lies in first; a missing or bad file fails the test, a missing one before the
+ * registry is touched. The classes that fail are run through the launcher.
  */
 @RegistrySeed({"/seed/class-seed.reg"})
 @TestMethodOrder(MethodOrderer.OrderAnnotation.class)
@@ -52,6 +54,46 @@ class RegistrySeedExtensionTest {
     void aMethodsFilesComeAfterTheClasss() {
         assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
         assertEquals(2, Registry.LOCAL.getInt("HKCU", KEY + "\\Method", "Extra"));
+    }
+
+    /** Takes the enclosing class's files, having none of its own. */
+    @Nested
+    class NestedWithoutFiles {
+        @Test
+        void findsTheEnclosingClasssSeed() {
+            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
+            assertEquals("class", Registry.LOCAL.getString("HKCU", KEY, "Order"));
+            assertFalse(Registry.LOCAL.valueExists("HKCU", KEY, "Nested"));
+        }
+    }
+
+    /** Each file changes "Order", so what it holds tells which file came last. */
+    @Nested
+    @RegistrySeed({"/seed/nested-seed.reg"})
+    class NestedWithFiles {
+        @Test
+        void itsFilesComeAfterTheEnclosingClasss() {
+            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
+            assertEquals("nested", Registry.LOCAL.getString("HKCU", KEY, "Order"));
+            assertEquals(1, Registry.LOCAL.getInt("HKCU", KEY, "Nested"));
+        }
+
+        @Test
+        @RegistrySeed({"/seed/nested-method-seed.reg"})
+        void aMethodsFilesComeLast() {
+            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
+            assertEquals("method", Registry.LOCAL.getString("HKCU", KEY, "Order"));
+            assertEquals(1, Registry.LOCAL.getInt("HKCU", KEY, "Nested"));
+        }
+
+        @Nested
+        class Deeper {
+            @Test
+            void takesTheFilesOfEveryClassItLiesIn() {
+                assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
+                assertEquals("nested", Registry.LOCAL.getString("HKCU", KEY, "Order"));
+            }
+        }
     }
 
     /** Names a file that is not on the class path. */

@@ -18,7 +18,8 @@ import org.junit.jupiter.api.extension.ExtendWith;
  * relative to the test class's package ({@code "seed.reg"} next to {@code example/AppTest.class},
  * as Maven puts {@code src/test/resources/example/seed.reg}), or from the class path's root with
  * a leading {@code /}. On a class and one of its methods both, the class's files are imported
- * first, then the method's. Every file is looked up before the registry is touched: when one is
+ * first, then the method's; a {@code @Nested} test class's tests also take the files of the
+ * classes it lies in, outermost first, before its own. Every file is looked up before the registry is touched: when one is
  * missing, the test fails with an {@code ExtensionConfigurationException} naming it, and the
  * registry stays as it was. A file with an error fails the test with the {@code
  * RegistryException} that names the file and line.
