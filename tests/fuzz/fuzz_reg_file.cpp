@@ -16,7 +16,7 @@ namespace {
 std::vector<BYTE> saveOf(const std::vector<RegFileChange>& changes) {
     PrivateRegistry registry;
     applyRegFile(changes, registry.roots);
-    return renderRegFile(registry.roots);
+    return regFileOf(registry.roots);
 }
 
 }  // namespace

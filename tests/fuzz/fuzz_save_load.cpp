@@ -3,31 +3,20 @@
 // same bytes. It runs in code page 932 unless DUZ64IZU221_CODEPAGE names another, so trail
 // bytes 0x5C, lone lead bytes and bytes that are no character reach the names.
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "linux/registry/key_handles.h"
-#include "linux/registry/reg_file.h"
 #include "os.h"
+#include "reg_file_support.h"
 
 namespace {
 
 const char FUZZ_KEY[] = "Software\\Duz64Izu221FuzzSave";
 
-std::vector<BYTE> saveOfStore() {
-    duz::stand_in::Key* roots[duz::stand_in::REG_FILE_ROOT_COUNT];
-    for (int i = 0; i < duz::stand_in::REG_FILE_ROOT_COUNT; ++i)
-        roots[i] = duz::stand_in::predefinedKey(reinterpret_cast<HKEY>(
-            reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
-    std::shared_lock<duz::stand_in::SplitLock> lock(duz::stand_in::storeLock());
-    return duz::stand_in::renderRegFile(roots);
-}
-
 bool load(const char* name, const std::vector<BYTE>& bytes) {
-    return duz::stand_in::loadRegFileBytes(name, bytes.data(), bytes.size());
+    return loadBytesIntoStore(name, bytes.data(), bytes.size());
 }
 
 // Removes the fuzzing key through the loader, which reaches every name.
@@ -77,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in{data, size};
     wipe();
     fill(in);
-    const std::vector<BYTE> saved = saveOfStore();
+    const std::vector<BYTE> saved = regFileOfStore();
     wipe();
     check(load("saved.reg", saved), "a save loads back");
-    check(saveOfStore() == saved, "a save loads back to the same registry, which saves the same");
+    check(regFileOfStore() == saved, "a save loads back to the same registry, which saves the same");
     wipe();
     return 0;
 }

@@ -138,7 +138,7 @@ TEST(RegFileBadInput, ABadFileLoadsNothingAndNamesItsLineAndProblem) {
         bool loaded = true;
         {
             StandardErrorCapture capture(scratch.path("stderr.txt"));
-            loaded = loadRegFileBytes("bad.reg", c.file.data(), c.file.size());
+            loaded = loadBytesIntoStore("bad.reg", c.file.data(), c.file.size());
             written = capture.finish();
         }
         EXPECT_FALSE(loaded);
@@ -157,7 +157,7 @@ TEST(RegFileBadInput, ABadFileLoadsNothingAndNamesItsLineAndProblem) {
     EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, "Software\\DuzRegFileBad", "after")),
               describe(storedValue(REG_SZ, bytesOf("ok\0"sv))));
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBad]\r\n";
-    EXPECT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    EXPECT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
 TEST(RegFileBadInput, AFileThatCannotBeReadIsNamedWithTheReason) {
@@ -172,7 +172,7 @@ TEST(RegFileBadInput, AFileThatCannotBeReadIsNamedWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         StandardErrorCapture capture(scratch.path("stderr.txt"));
-        EXPECT_FALSE(loadRegFile(c.file.c_str()));
+        EXPECT_FALSE(loadIntoStore(c.file.c_str()));
         EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + c.file + ": cannot be read (" +
                                         c.reason + "); nothing loaded from it\n");
     }

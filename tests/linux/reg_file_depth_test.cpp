@@ -72,7 +72,7 @@ bool openChain(size_t level, OpenedKey* opened) {
 }
 
 bool load(const std::string& text) {
-    return loadRegFileBytes("deep.reg", bytesOf(text).data(), text.size());
+    return loadBytesIntoStore("deep.reg", bytesOf(text).data(), text.size());
 }
 
 std::string savedText(const std::string& file) {
@@ -126,7 +126,7 @@ TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion)
         // A file deletes the whole tree, and the saved file loads back.
         EXPECT_TRUE(load("REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileDeep]\r\n"));
         EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep"));
-        EXPECT_TRUE(loadRegFile(file.c_str()));
+        EXPECT_TRUE(loadIntoStore(file.c_str()));
         ASSERT_TRUE(openChain(512, &last));
         EXPECT_EQ(describe(readRawValue(last.handle, "", "n")), describe(storedValue(REG_BINARY, {1})));
         EXPECT_FALSE(keyExists(last.handle, "k"));

@@ -24,7 +24,7 @@ void clearTestKeys() {
                              "[-HKEY_USERS\\.Default\\DuzRegFileTest]\r\n"
                              "[-HKEY_CLASSES_ROOT\\DuzRegFileTest]\r\n"
                              "[-HKEY_CURRENT_CONFIG\\DuzRegFileTest]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
 class RegFileLoad : public ::testing::Test {
@@ -170,7 +170,7 @@ TEST_F(RegFileLoad, EveryConstructReadsBackInEveryEncoding) {
             SCOPED_TRACE(std::string(encoding.what) + ": " + c.what);
             const std::string lines = !version5 && c.version4 ? c.version4 : c.version5;
             const std::vector<BYTE> file = encoding.encode(lines, version5);
-            ASSERT_TRUE(loadRegFileBytes("constructs.reg", file.data(), file.size()));
+            ASSERT_TRUE(loadBytesIntoStore("constructs.reg", file.data(), file.size()));
             EXPECT_EQ(describe(readRawValue(c.root, c.path, c.name)), describe(c.expected));
             clearTestKeys();
         }
@@ -181,7 +181,7 @@ TEST_F(RegFileLoad, KeysAreMadeWithoutClassAndDeletedKeysAreGone) {
     const std::string file = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\A\\B]\r\n"
                              "[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Gone\\Deep\\Deeper]\r\n"
                              "\"v\"=\"1\"\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Gone]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("keys.reg", bytesOf(file).data(), file.size()));
+    ASSERT_TRUE(loadBytesIntoStore("keys.reg", bytesOf(file).data(), file.size()));
     EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A\\B"));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\Gone"));
     EXPECT_EQ(keyClassText(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A"), "");
@@ -196,12 +196,12 @@ TEST_F(RegFileLoad, KeysAreMadeWithoutClassAndDeletedKeysAreGone) {
 
 TEST_F(RegFileLoad, AHandleOnADeletedKeyReportsItDeleted) {
     const std::string make = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Held\\Child]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("make.reg", bytesOf(make).data(), make.size()));
+    ASSERT_TRUE(loadBytesIntoStore("make.reg", bytesOf(make).data(), make.size()));
     HKEY held = nullptr;
     ASSERT_EQ(target::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\Held\\Child", 0,
                                     KEY_ALL_ACCESS, &held), 0);
     const std::string drop = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\Held]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("drop.reg", bytesOf(drop).data(), drop.size()));
+    ASSERT_TRUE(loadBytesIntoStore("drop.reg", bytesOf(drop).data(), drop.size()));
     const BYTE one[] = {'1', 0};
     EXPECT_EQ(target::RegSetValueExA(held, "v", 0, REG_SZ, one, 2), ERROR_KEY_DELETED);
     EXPECT_EQ(target::RegCloseKey(held), 0);
@@ -258,7 +258,7 @@ TEST_F(RegFileLoad, UnicodeTextReadsBackInTheCodePage) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.what);
-        ASSERT_TRUE(loadRegFileBytes("unicode.reg", f.file.data(), f.file.size()));
+        ASSERT_TRUE(loadBytesIntoStore("unicode.reg", f.file.data(), f.file.size()));
         EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\K\xe9y\x80",
                                      "Gr\xfc\xdf" "e")),
                   describe(storedValue(REG_SZ, std::vector<BYTE>(expected.begin(), expected.end()))));
@@ -273,7 +273,7 @@ TEST_F(RegFileLoad, AKeyNameKeepsTheCharactersThatTheCodePageReadsAsABackslash) 
     const std::vector<BYTE> file = utf16File(
         u"Windows Registry Editor Version 5.00\r\n"
         u"[HKEY_CURRENT_USER\\Software\\DuzRegFileTest\\A\uFE68B\uFF3CC]\r\n\"\uFF3C\"=\"\uFF3C\"\r\n");
-    ASSERT_TRUE(loadRegFileBytes("backslash.reg", file.data(), file.size()));
+    ASSERT_TRUE(loadBytesIntoStore("backslash.reg", file.data(), file.size()));
     EXPECT_EQ(describe(readWideValue(HKEY_CURRENT_USER, u"Software\\DuzRegFileTest\\A\uFE68B\uFF3CC",
                                      u"\uFF3C")),
               describe(storedValue(REG_SZ, wideTextBytes(u"\uFF3C"))));

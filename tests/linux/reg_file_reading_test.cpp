@@ -31,7 +31,7 @@ bool writeAll(int fd, const std::string& text) {
 
 void wipe() {
     const std::string text = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileReading]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(text).data(), text.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(text).data(), text.size()));
 }
 
 TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
@@ -45,7 +45,7 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
             EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
             ::close(fd);
         });
-        EXPECT_TRUE(loadRegFile(fifo.c_str()));
+        EXPECT_TRUE(loadIntoStore(fifo.c_str()));
         writer.join();
         EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
                   describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
@@ -57,7 +57,7 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
         ASSERT_EQ(::pipe(ends), 0);
         ASSERT_TRUE(writeAll(ends[1], kFile));
         ::close(ends[1]);
-        EXPECT_TRUE(loadRegFile(("/dev/fd/" + std::to_string(ends[0])).c_str()));
+        EXPECT_TRUE(loadIntoStore(("/dev/fd/" + std::to_string(ends[0])).c_str()));
         ::close(ends[0]);
         EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
                   describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
@@ -79,7 +79,7 @@ TEST(RegFileReading, AFifoOrPipeWithNothingWrittenLoadsNothingAndReturns) {
             EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
             ::close(fd);
         });
-        EXPECT_TRUE(loadRegFile(fifo.c_str()));
+        EXPECT_TRUE(loadIntoStore(fifo.c_str()));
         writer.join();
         EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
                   describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
@@ -93,7 +93,7 @@ TEST(RegFileReading, AFifoOrPipeWithNothingWrittenLoadsNothingAndReturns) {
         SCOPED_TRACE(input);
         StandardErrorCapture capture(scratch.path("stderr.txt"));
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(loadRegFile(input.c_str()));
+        EXPECT_FALSE(loadIntoStore(input.c_str()));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + input +
                                         ": nothing was written to it; nothing loaded from it\n");
@@ -123,7 +123,7 @@ TEST(RegFileReading, MoreThanOneGibibyteLoadsNothing) {
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
         StandardErrorCapture capture(scratch.path("stderr.txt"));
-        EXPECT_FALSE(loadRegFile(input.c_str()));
+        EXPECT_FALSE(loadIntoStore(input.c_str()));
         EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + input +
                                         ": holds more than 1 GiB; nothing loaded from it\n");
         EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kKey));

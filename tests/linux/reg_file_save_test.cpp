@@ -105,7 +105,7 @@ TEST(RegFileSave, TheLayoutIsTheRegistryEditorsInUtf16WithCrLf) {
         "\r\n[HKEY_CURRENT_CONFIG]\r\n"
         "\r\n[HKEY_CURRENT_CONFIG\\Cfg]\r\n"
         "\r\n";
-    const std::vector<BYTE> saved = renderRegFile(registry.roots);
+    const std::vector<BYTE> saved = regFileOf(registry.roots);
     ASSERT_GE(saved.size(), 2u);
     EXPECT_EQ(saved[0], 0xFF);
     EXPECT_EQ(saved[1], 0xFE);
@@ -143,9 +143,9 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
     ASSERT_TRUE(saveRegFile(first.c_str()));
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileRoundTrip]\r\n"
                              "[-HKEY_LOCAL_MACHINE\\Software\\DuzRegFileRoundTrip]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
     ASSERT_FALSE(keyExists(HKEY_CURRENT_USER, path));
-    ASSERT_TRUE(loadRegFile(first.c_str()));
+    ASSERT_TRUE(loadIntoStore(first.c_str()));
     ASSERT_TRUE(saveRegFile(second.c_str()));
 
     const std::vector<BYTE> a = readFile(first), b = readFile(second);
@@ -160,7 +160,7 @@ TEST(RegFileSave, SavingLoadingAndSavingAgainGivesTheSameFileAndValues) {
               describe(storedValue(REG_DWORD, range(9, 13))));
     // Nothing is left beside the file.
     EXPECT_EQ(scratch.entryCount(), 2u);
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
 // A key whose name holds a line break goes with its whole tree, each key and value of it
@@ -192,7 +192,7 @@ TEST(RegFileSave, NamesWithLineBreaksAreLeftOutWithWhatLiesBelowAndCounted) {
         << text;
     EXPECT_EQ(text.find("below"), std::string::npos);
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileBreaks]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
 // What another user may have put in the folder before the save: at the target's name, or at
@@ -272,7 +272,7 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
         EXPECT_EQ(scratch.entryCount(), c.atTarget ? 2u : 3u);
     }
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFilePlanted]\r\n";
-    ASSERT_TRUE(loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
 }
 
 // Where no file can be made, the line names the reason, nothing waits on a FIFO on the way,

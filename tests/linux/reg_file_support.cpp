@@ -1,6 +1,10 @@
 #include "reg_file_support.h"
 
 #include <initializer_list>
+#include <mutex>
+#include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "target.h"
 
@@ -18,7 +22,52 @@ Key* makePath(Key* top, std::initializer_list<const char16_t*> path) {
     return key;
 }
 
+bool appendBytes(void* context, const BYTE* bytes, size_t size) {
+    auto* all = static_cast<std::vector<BYTE>*>(context);
+    all->insert(all->end(), bytes, bytes + size);
+    return true;
+}
+
 }  // namespace
+
+bool loadIntoStore(const char* path) {
+    Key* roots[REG_FILE_ROOT_COUNT];
+    storeRoots(roots);
+    return loadRegFile(path, path, roots, &storeLock());
+}
+
+bool loadBytesIntoStore(const char* fileName, const BYTE* bytes, size_t size) {
+    const int fd = ::memfd_create(fileName, MFD_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("memfd_create failed");
+    for (size_t done = 0; done < size;) {
+        const ssize_t wrote = ::write(fd, bytes + done, size - done);
+        if (wrote <= 0) {
+            ::close(fd);
+            throw std::runtime_error("writing the file in memory failed");
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    Key* roots[REG_FILE_ROOT_COUNT];
+    storeRoots(roots);
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const bool loaded = loadRegFile(fileName, path.c_str(), roots, &storeLock());
+    ::close(fd);
+    return loaded;
+}
+
+std::vector<BYTE> regFileOf(Key* const* roots) {
+    std::vector<BYTE> bytes;
+    RegFileLeftOut leftOut;
+    writeRegFile(roots, appendBytes, &bytes, &leftOut);
+    return bytes;
+}
+
+std::vector<BYTE> regFileOfStore() {
+    Key* roots[REG_FILE_ROOT_COUNT];
+    storeRoots(roots);
+    std::shared_lock<SplitLock> lock(storeLock());
+    return regFileOf(roots);
+}
 
 PrivateRegistry::PrivateRegistry() : top(std::make_shared<Key>()) {
     Key* t = top.get();

@@ -7,17 +7,13 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "linux/registry/key_handles.h"
-#include "linux/registry/reg_file.h"
+#include "reg_file_support.h"
 #include "registry_conformance.h"
 
 namespace {
-
-using duz::stand_in::Key;
 
 // Names of the code page: plain ones, and for each lead byte the character it makes with a
 // trail byte 0x5C and the lead byte alone at the end; bytes above 0x7F one by one where there
@@ -114,15 +110,6 @@ void dumpWide(HKEY key, const std::u16string& path, std::vector<std::string>* ou
     }
 }
 
-std::vector<BYTE> saveOfStore() {
-    Key* roots[duz::stand_in::REG_FILE_ROOT_COUNT];
-    for (int i = 0; i < duz::stand_in::REG_FILE_ROOT_COUNT; ++i)
-        roots[i] = duz::stand_in::predefinedKey(reinterpret_cast<HKEY>(
-            reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
-    std::shared_lock<duz::stand_in::SplitLock> lock(duz::stand_in::storeLock());
-    return duz::stand_in::renderRegFile(roots);
-}
-
 class RegFileRoundTrip : public OpenedKeyTest {};
 
 TEST_F(RegFileRoundTrip, ASaveLoadsBackToTheSameRegistryAndSavesToTheSameBytes) {
@@ -144,18 +131,18 @@ TEST_F(RegFileRoundTrip, ASaveLoadsBackToTheSameRegistryAndSavesToTheSameBytes) 
     dumpWide(opened.handle, path, &before);
     ASSERT_FALSE(before.empty());
 
-    const std::vector<BYTE> saved = saveOfStore();
+    const std::vector<BYTE> saved = regFileOfStore();
     opened.close();
     // Removed through the file loader's own deletion, which reaches every name.
     const std::string wipe = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\" + key.path() + "]\r\n";
-    ASSERT_TRUE(duz::stand_in::loadRegFileBytes("wipe.reg", bytesOf(wipe).data(), wipe.size()));
-    ASSERT_TRUE(duz::stand_in::loadRegFileBytes("saved.reg", saved.data(), saved.size()));
+    ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(wipe).data(), wipe.size()));
+    ASSERT_TRUE(loadBytesIntoStore("saved.reg", saved.data(), saved.size()));
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &opened), ERROR_SUCCESS);
     std::vector<std::string> after;
     dumpWide(opened.handle, path, &after);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]);
-    EXPECT_TRUE(saveOfStore() == saved) << "a second save differs";
+    EXPECT_TRUE(regFileOfStore() == saved) << "a second save differs";
 }
 
 }  // namespace

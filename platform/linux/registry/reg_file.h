@@ -50,21 +50,37 @@ bool parseRegFile(const BYTE* bytes, size_t size, std::vector<RegFileChange>* ch
 // emptied. Needs the store lock alone when the roots are the store's.
 void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots);
 
-// Parses the bytes and, when they are right, applies them to the store under its lock. When
-// they are wrong, loads nothing and writes one line naming the file, the line and the problem
-// to standard error. True when loaded. Running out of memory while parsing loads nothing, and
-// while applying leaves what was applied; either writes its line.
-bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) noexcept;
-// The same for a file read from disk, of at most 1 GiB; one that cannot be read or holds more
-// is reported the same way. Anything that can be read works: a FIFO whose writer comes within
-// two seconds of the open, a process substitution; one that no one writes to is reported.
-bool loadRegFile(const char* fileName) noexcept;
+// Reads the file found at the path, of at most 1 GiB, parses it and, when it is right, applies
+// it to the tree under the roots, holding the lock alone while it does when one is given. A
+// file that cannot be read, holds more or is wrong loads nothing, with one line to standard
+// error naming the file as fileName (and the line and the problem where it is wrong). True
+// when loaded. Running out of memory while parsing loads nothing, and while applying leaves
+// what was applied; either writes its line. Anything that can be read works: a FIFO whose
+// writer comes within two seconds of the open, a process substitution; one that no one writes
+// to is reported.
+bool loadRegFile(const char* fileName, const char* path, Key* const* roots,
+                 SplitLock* lock) noexcept;
 
-// The registry under the roots in the version 5 format: UTF-16LE with its byte-order mark,
-// CRLF line ends, the roots in the registry editor's order, every key in the store's order of
-// names, hex data wrapped as the registry editor wraps it. Needs the store lock, shared at
-// least, when the roots are the store's.
-std::vector<BYTE> renderRegFile(Key* const* roots);
+// Sets the roots to the store's keys of the predefined handles, in their order.
+void storeRoots(Key** roots);
+
+// Takes the next bytes of a file being written; false stops the writing.
+using RegFileSink = bool (*)(void* context, const BYTE* bytes, size_t size);
+// The keys and values that a file leaves out: whose name or the name of a key above them holds
+// a line break, which the format cannot write; below a key whose name holds a zero character,
+// which a key line cannot write (a value name writes it as \0); and those deeper than a file
+// may hold.
+struct RegFileLeftOut {
+    size_t lineBreak = 0;
+    size_t zero = 0;
+    size_t tooDeep = 0;
+};
+// Writes the registry under the roots to the sink in the version 5 format: UTF-16LE with its
+// byte-order mark, CRLF line ends, the roots in the registry editor's order, every key in the
+// store's order of names, hex data wrapped as the registry editor wraps it; what it leaves out
+// is added to *leftOut. False when the sink refused a piece; throws std::bad_alloc when memory
+// runs out. Needs the store lock, shared at least, when the roots are the store's.
+bool writeRegFile(Key* const* roots, RegFileSink sink, void* context, RegFileLeftOut* leftOut);
 // Writes the store's registry to the file, replacing it atomically: the text goes to a new
 // file made for it alone beside it (fresh_file.h), which is then renamed over it. False, with a
 // line to standard error, when that fails, for want of memory too; the old file then stays as

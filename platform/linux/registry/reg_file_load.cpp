@@ -167,9 +167,9 @@ bool applyOrReport(const char* fileName, const std::vector<RegFileChange>& chang
     }
 }
 
-// Reads, parses and applies one file, found at the path and named in its lines as given; a
-// file that cannot be read or parsed is reported and changes nothing.
-bool loadInto(const char* fileName, const char* path, Key* const* roots, SplitLock* lock) noexcept {
+}  // namespace
+
+bool loadRegFile(const char* fileName, const char* path, Key* const* roots, SplitLock* lock) noexcept {
     std::vector<RegFileChange> changes;
     try {
         std::vector<BYTE> bytes;
@@ -200,6 +200,8 @@ void storeRoots(Key** roots) {
             reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
 }
 
+namespace {
+
 // The file to save to, found at the path and named in lines as given, and the process that
 // made the store; set once, while the store is made, and kept for the exit, which outlives
 // every object.
@@ -222,7 +224,7 @@ void loadListed(std::string_view name, Key* const* roots) noexcept {
     try {
         const std::string fileName(name);
         const std::string path = fromStartDirectory(fileName);
-        loadInto(fileName.c_str(), path.c_str(), roots, nullptr);
+        loadRegFile(fileName.c_str(), path.c_str(), roots, nullptr);
     } catch (...) {
         reportUnreadable(name, ENOMEM);
     }
@@ -259,20 +261,6 @@ void applyRegFile(const std::vector<RegFileChange>& changes, Key* const* roots) 
             break;
         }
     }
-}
-
-bool loadRegFileBytes(const char* fileName, const BYTE* bytes, size_t size) noexcept {
-    std::vector<RegFileChange> changes;
-    if (!parseOrReport(fileName, bytes, size, &changes)) return false;
-    Key* roots[REG_FILE_ROOT_COUNT];
-    storeRoots(roots);
-    return applyOrReport(fileName, changes, roots, &storeLock());
-}
-
-bool loadRegFile(const char* fileName) noexcept {
-    Key* roots[REG_FILE_ROOT_COUNT];
-    storeRoots(roots);
-    return loadInto(fileName, fileName, roots, &storeLock());
 }
 
 void seedStore(Key* const* roots) noexcept {

@@ -24,23 +24,14 @@ namespace {
 // with the longest key line or value, not with the registry.
 constexpr size_t PIECE_UNITS = 32768;
 
-// Takes the next bytes of the file; false stops the writing.
-using ByteSink = bool (*)(void* context, const BYTE* bytes, size_t size);
-
 struct Writer {
     Key* const* roots;
-    ByteSink sink;
+    RegFileSink sink;
     void* context;
+    RegFileLeftOut* leftOut;
     std::u16string text;  // not yet handed on
     bool failed = false;  // the sink refused a piece
     bool outOfMemory = false;  // the text could not grow
-    // Keys and values left out: whose name or the name of a key above them holds a line
-    // break, which the format cannot write; below a key whose name holds a zero character,
-    // which a key line cannot write (a value name writes it as \0); and those deeper than a
-    // file may hold.
-    size_t lineBreakLeftOut = 0;
-    size_t zeroLeftOut = 0;
-    size_t tooDeepLeftOut = 0;
 };
 
 // The shared writer is built without exceptions, so none may pass through it: running out of
@@ -114,7 +105,7 @@ void putKeyLines(Writer& w, const Key& key, const std::u16string& path) {
     if (key.values) {
         for (const auto& entry : *key.values) {
             if (holdsLineBreak(entry.first)) {
-                ++w.lineBreakLeftOut;
+                ++w.leftOut->lineBreak;
                 continue;
             }
             putValue(w, entry.first, entry.second);
@@ -150,15 +141,15 @@ void putTree(Writer& w, const Key& top, std::u16string path) {
         const Key& child = *(at.next++)->second;
         if (isOtherRoot(w, &child)) continue;
         if (holdsLineBreak(child.name)) {
-            w.lineBreakLeftOut += countTree(child);
+            w.leftOut->lineBreak += countTree(child);
             continue;
         }
         if (child.name.find(u'\0') != Name::npos) {
-            w.zeroLeftOut += countTree(child);
+            w.leftOut->zero += countTree(child);
             continue;
         }
         if (levels.size() > regfile::MAX_KEY_DEPTH) {
-            w.tooDeepLeftOut += countTree(child);
+            w.leftOut->tooDeep += countTree(child);
             continue;
         }
         path.push_back(u'\\');
@@ -166,33 +157,6 @@ void putTree(Writer& w, const Key& top, std::u16string path) {
         putKeyLines(w, child, path);
         levels.push_back(levelOf(child));
     }
-}
-
-// Writes the whole file to the sink: false when the sink refused a piece.
-bool render(Key* const* roots, ByteSink sink, void* context, Writer* result) {
-    Writer& w = *result;
-    w.roots = roots;
-    w.sink = sink;
-    w.context = context;
-    w.text.push_back(u'\uFEFF');
-    regfile::TextOutput out = outputOf(w);
-    regfile::writeHeader(out);
-    throwIfOutOfMemory(w);
-    for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
-        std::u16string path;
-        for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
-        putTree(w, *roots[saved.root], path);
-    }
-    regfile::writeEnd(out);
-    throwIfOutOfMemory(w);
-    handOn(w);
-    return !w.failed;
-}
-
-bool appendBytes(void* context, const BYTE* bytes, size_t size) {
-    auto* all = static_cast<std::vector<BYTE>*>(context);
-    all->insert(all->end(), bytes, bytes + size);
-    return true;
 }
 
 bool writeBytes(void* context, const BYTE* bytes, size_t size) {
@@ -208,31 +172,43 @@ void reportLeftOut(const char* fileName, size_t count, const char* why) {
 
 }  // namespace
 
-std::vector<BYTE> renderRegFile(Key* const* roots) {
-    std::vector<BYTE> bytes;
+bool writeRegFile(Key* const* roots, RegFileSink sink, void* context, RegFileLeftOut* leftOut) {
     Writer w{};
-    render(roots, appendBytes, &bytes, &w);
-    return bytes;
+    w.roots = roots;
+    w.sink = sink;
+    w.context = context;
+    w.leftOut = leftOut;
+    w.text.push_back(u'\uFEFF');
+    regfile::TextOutput out = outputOf(w);
+    regfile::writeHeader(out);
+    throwIfOutOfMemory(w);
+    for (const regfile::RootName& saved : regfile::ROOT_NAMES) {
+        std::u16string path;
+        for (const char* c = saved.name; *c; ++c) path.push_back(static_cast<char16_t>(*c));
+        putTree(w, *roots[saved.root], path);
+    }
+    regfile::writeEnd(out);
+    throwIfOutOfMemory(w);
+    handOn(w);
+    return !w.failed;
 }
 
 bool saveRegFile(const char* fileName, const char* shownName) noexcept {
     const char* shown = shownName ? shownName : fileName;
     Key* roots[REG_FILE_ROOT_COUNT];
-    for (int i = 0; i < REG_FILE_ROOT_COUNT; ++i)
-        roots[i] = predefinedKey(reinterpret_cast<HKEY>(
-            reinterpret_cast<ULONG_PTR>(HKEY_CLASSES_ROOT) + static_cast<ULONG_PTR>(i)));
+    storeRoots(roots);
     // The containers and the lock throw only when memory or a system resource runs out; the
     // new file, if made, is removed on the way out.
     try {
         FreshFile file;
-        Writer w{};
+        RegFileLeftOut leftOut;
         bool saved = file.create(fileName);
         int error = errno;  // of the call that failed, taken before anything else may set it
         if (saved) {
             // Alone rather than shared: a shared hold goes through the thread's slot, whose
             // thread-local record is already gone when this runs at exit.
             std::unique_lock<SplitLock> lock(storeLock());
-            saved = render(roots, writeBytes, &file, &w);
+            saved = writeRegFile(roots, writeBytes, &file, &leftOut);
             error = errno;
         }
         if (saved && !file.commit()) {
@@ -243,11 +219,11 @@ bool saveRegFile(const char* fileName, const char* shownName) noexcept {
             reportRegFileLine({shown, ": cannot be written (", std::strerror(error), ")"});
             return false;
         }
-        reportLeftOut(shown, w.lineBreakLeftOut,
+        reportLeftOut(shown, leftOut.lineBreak,
                       "whose name or the name of a key above them holds a line break");
-        reportLeftOut(shown, w.zeroLeftOut,
+        reportLeftOut(shown, leftOut.zero,
                       "whose key's name or the name of a key above them holds a zero character");
-        reportLeftOut(shown, w.tooDeepLeftOut, "which lie deeper than 512 levels");
+        reportLeftOut(shown, leftOut.tooDeep, "which lie deeper than 512 levels");
         return true;
     } catch (...) {
         reportRegFileLine({shown, ": cannot be written (", std::strerror(ENOMEM), ")"});
