@@ -3,6 +3,8 @@
 #include "jni_strings.h"
 #include "native_methods.h"
 
+using namespace duz;
+
 JNIEXPORT jstring JNICALL Java_qeRaGeneralClassw32221_getWindowsDirectory(JNIEnv* env, jclass) {
     constexpr UINT size = MAX_PATH;
     char* buffer = static_cast<char*>(os::malloc(size));

@@ -5,6 +5,8 @@
 #include "native_exception.h"
 #include "native_methods.h"
 
+using namespace duz;
+
 JNIEXPORT void JNICALL Java_qeRaGeneralClassw32221_changeDir(JNIEnv* env, jclass, jstring path) {
     StringArgument arguments[] = {byteFormArgument(path, "path")};
     if (!takeArguments(env, arguments, std::size(arguments))) return;

@@ -6,6 +6,8 @@
 #include "jni_strings.h"
 #include "native_methods.h"
 
+using namespace duz;
+
 JNIEXPORT jstring JNICALL Java_qeRaGeneralClassw32221_GetEnv(JNIEnv* env, jclass, jstring name) {
     StringArgument arguments[] = {byteFormArgument(name, "name")};
     if (!takeArguments(env, arguments, std::size(arguments))) return nullptr;

@@ -1,5 +1,7 @@
 #include "java_errors.h"
 
+namespace duz {
+
 void throwByName(JNIEnv* env, const char* className, const char* message) {
     // Every step that fails has left the JVM's exception pending, so no further call is made.
     jstring text = env->NewStringUTF(message);
@@ -20,3 +22,5 @@ void throwNullPointerException(JNIEnv* env, const char* argument) {
 void throwOutOfMemoryError(JNIEnv* env) {
     throwByName(env, "java/lang/OutOfMemoryError", "no memory for a native buffer");
 }
+
+}  // namespace duz

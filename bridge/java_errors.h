@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace duz {
+
 // Raises an exception of the named class, made with its (String) constructor.
 void throwByName(JNIEnv* env, const char* className, const char* message);
 
@@ -14,3 +16,5 @@ void throwNullPointerException(JNIEnv* env, const char* argument);
 
 // A buffer could not be allocated.
 void throwOutOfMemoryError(JNIEnv* env);
+
+}  // namespace duz

@@ -4,6 +4,8 @@
 
 #include "java_errors.h"
 
+namespace duz {
+
 namespace {
 
 enum TakeResult { TAKEN, JVM_FAILED, NO_MEMORY };
@@ -267,3 +269,5 @@ jstring newCodePageString(JNIEnv* env, WCHAR* chars, jsize length) {
     os::free(chars);
     return result;
 }
+
+}  // namespace duz

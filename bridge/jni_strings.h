@@ -8,6 +8,8 @@
 
 #include "os.h"
 
+namespace duz {
+
 enum StringForm {
     // The modified UTF-8 bytes that GetStringUTFChars hands out, used unchanged as a byte
     // string of the ANSI code page.
@@ -65,3 +67,5 @@ WCHAR* codePageChars(const char* text, jsize* length);
 // Then the Java string of those characters, which frees them; null characters raise
 // OutOfMemoryError.
 jstring newCodePageString(JNIEnv* env, WCHAR* chars, jsize length);
+
+}  // namespace duz

@@ -8,6 +8,8 @@
 #include "native_methods.h"
 #include "registry_lib.h"
 
+using namespace duz;
+
 namespace {
 
 // The empty machine name selects the local registry.

@@ -6,7 +6,7 @@
 #include "java_errors.h"
 #include "registry_exception.h"
 
-using namespace duz;
+namespace duz {
 
 namespace {
 
@@ -98,3 +98,5 @@ jstring newNamesString(JNIEnv* env, WideNames* names) {
     regFreeWideNames(names);
     return string;
 }
+
+}  // namespace duz

@@ -7,6 +7,8 @@
 #include "jni_strings.h"
 #include "registry_wide.h"
 
+namespace duz {
+
 // The strings of a call: the machine (null for the local registry), the root and the path,
 // then the value's name, or the destination's root and path.
 struct RegistryCall {
@@ -44,4 +46,6 @@ bool takeBytes(JNIEnv* env, jbyteArray array, const char* name, BYTE** bytes, DW
 jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count);
 
 // A Java string of the names, which are freed.
-jstring newNamesString(JNIEnv* env, duz::WideNames* names);
+jstring newNamesString(JNIEnv* env, WideNames* names);
+
+}  // namespace duz

@@ -2,7 +2,7 @@
 
 #include "registry_wide.h"
 
-using namespace duz;
+namespace duz {
 
 void throwRegistryException(JNIEnv* env, RegStatus status, jstring machine, const char* rootName,
                             jstring root, jstring path, jstring valueName) {
@@ -43,3 +43,5 @@ void throwRegFileException(JNIEnv* env, RegStatus status, jstring fileName, size
     if (!exception) return;
     env->Throw(static_cast<jthrowable>(exception));
 }
+
+}  // namespace duz

@@ -5,6 +5,8 @@
 
 #include "registry_lib.h"
 
+namespace duz {
+
 // Raises vormak.kelbry.zud.zudl.RegistryException with the status and its name, the machine
 // (null for the local registry), the root's full name (or, when rootName is null, the root
 // as given), the path and the value's name (null when the call named none). The caller has
@@ -15,3 +17,5 @@ void throwRegistryException(JNIEnv* env, RegStatus status, jstring machine, cons
 // the line (0 for none) and problem (empty for none) of where it went wrong.
 void throwRegFileException(JNIEnv* env, RegStatus status, jstring fileName, size_t line,
                            const char* problem);
+
+}  // namespace duz

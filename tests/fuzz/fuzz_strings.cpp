@@ -16,6 +16,16 @@
 
 namespace {
 
+using duz::BYTE_FORM;
+using duz::byteFormArgument;
+using duz::codePageArgument;
+using duz::codePageChars;
+using duz::newByteFormString;
+using duz::newCodePageString;
+using duz::releaseArguments;
+using duz::StringArgument;
+using duz::takeArguments;
+
 // The text that the code-page form must hand on: the conversion of the characters before the
 // first U+0000.
 std::string expectedCodePageText(const std::u16string& units) {
