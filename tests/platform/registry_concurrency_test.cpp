@@ -35,8 +35,7 @@ bool isWhole(const std::vector<BYTE>& bytes) {
 }
 
 TEST_F(RegistryConcurrency, ReadersNeverSeeAHalfWrittenValue) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "shared", REG_BINARY, version(0)),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "shared", REG_BINARY, version(0));
     std::atomic<int> torn{0}, failed{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
@@ -74,8 +73,7 @@ TEST_F(RegistryConcurrency, ReadersNeverSeeAHalfWrittenValue) {
 // Each thread makes, fills, lists and deletes keys of its own beside the others, and reads a
 // key that all share.
 TEST_F(RegistryConcurrency, KeysComeAndGoWhileOthersAreRead) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.below("common"), "v", REG_SZ, textBytes("same")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.below("common"), "v", REG_SZ, textBytes("same"));
     std::atomic<int> failed{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
@@ -111,11 +109,8 @@ TEST_F(RegistryConcurrency, ThreadsListingThroughOneHandleEachSeeEveryEntry) {
     std::vector<std::string> names;
     for (int i = 0; i < 50; ++i) names.push_back("v" + std::to_string(100 + i));
     for (const std::string& name : names) {
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), name.c_str(), REG_DWORD, bytesOf("\1\2\3\4"sv)),
-                  ERROR_SUCCESS);
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.below(name), "v", REG_DWORD,
-                                bytesOf("\1\2\3\4"sv)),
-                  ERROR_SUCCESS);
+        setValue(TestKey::root(), key.path(), name, REG_DWORD, bytesOf("\1\2\3\4"sv));
+        setValue(TestKey::root(), key.below(name), "v", REG_DWORD, bytesOf("\1\2\3\4"sv));
     }
     OpenedKey shared;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &shared), ERROR_SUCCESS);

@@ -65,8 +65,7 @@ TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
 // Wine checks the rights a handle was opened with for reading, writing and enumerating, but
 // not for making a subkey below it, which Windows refuses without KEY_CREATE_SUB_KEY.
 TEST_F(RegistryHandles, AHandleAllowsWhatItsAccessRightsAllow) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv));
     ASSERT_EQ(createRawKey(TestKey::root(), key.below("sub")), ERROR_SUCCESS);
     const BYTE data[4] = {5, 6, 7, 8};
     char name[8];
@@ -113,8 +112,7 @@ std::string lowerCase(std::string text) {
 // Wine answers a connection to this machine with the predefined handle itself.
 TEST_F(RegistryHandles, ThisMachineConnectsForEveryRoot) {
     const std::string host = localMachineName();
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv)),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv));
     const std::string names[] = {"", host, lowerCase(host), "\\\\" + host};
     for (const std::string& machine : names) {
         SCOPED_TRACE("machine \"" + machine + "\"");
@@ -156,12 +154,9 @@ TEST_F(RegistryHandles, TheClassesRootIsAViewOfTheMachinesClasses) {
     const std::string classesPath = "duz64izu221tests-" + leaf;
     deleteKeyTree(HKEY_LOCAL_MACHINE, machinePath);
 
-    ASSERT_EQ(writeRawValue(HKEY_LOCAL_MACHINE, machinePath, "fromMachine", REG_SZ, textBytes("m")),
-              ERROR_SUCCESS);
+    setValue(HKEY_LOCAL_MACHINE, machinePath, "fromMachine", REG_SZ, textBytes("m"));
     EXPECT_EQ(readRawValue(HKEY_CLASSES_ROOT, classesPath, "FROMMACHINE").bytes, textBytes("m"));
-    ASSERT_EQ(writeRawValue(HKEY_CLASSES_ROOT, classesPath + "\\sub", "fromClasses", REG_SZ,
-                            textBytes("c")),
-              ERROR_SUCCESS);
+    setValue(HKEY_CLASSES_ROOT, classesPath + "\\sub", "fromClasses", REG_SZ, textBytes("c"));
     EXPECT_EQ(readRawValue(HKEY_LOCAL_MACHINE, machinePath + "\\sub", "fromClasses").bytes,
               textBytes("c"));
     EXPECT_EQ(os::RegDeleteKeyA(HKEY_CLASSES_ROOT, (classesPath + "\\sub").c_str()), ERROR_SUCCESS);

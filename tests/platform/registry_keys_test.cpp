@@ -56,9 +56,7 @@ TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
 }
 
 TEST_F(RegistryKeys, PathsSplitAtBackslashesAndAnEmptyPathNamesTheKeyItself) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.below("a\\b"), "mark", REG_DWORD,
-                            bytesOf("\x01\x02\x03\x04"sv)),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.below("a\\b"), "mark", REG_DWORD, bytesOf("\x01\x02\x03\x04"sv));
     OpenedKey base;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
     for (const char* path : {"a\\b", "a\\\\b", "a\\b\\", "a\\\\\\b\\\\"}) {
@@ -199,8 +197,7 @@ TEST_F(RegistryKeys, ANameTooLongIsRefusedWhereTheWalkComesToIt) {
 
 TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
     ASSERT_EQ(createRawKey(TestKey::root(), key.below("parent\\child")), ERROR_SUCCESS);
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.below("valued"), "v", REG_SZ, textBytes("x")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.below("valued"), "v", REG_SZ, textBytes("x"));
     OpenedKey base;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
 

@@ -16,7 +16,7 @@ using RegistryReset = RegistryTest;
 #ifdef _WIN32
 
 TEST_F(RegistryReset, WindowsRefusesAndKeepsEveryKeyAndValue) {
-    setValue(key.below("kept"), "name", REG_SZ, textBytes("text"));
+    setValue(TestKey::root(), key.below("kept"), "name", REG_SZ, textBytes("text"));
     EXPECT_EQ(os::resetRegistryStandIn(), ERROR_NOT_SUPPORTED);
     EXPECT_EQ(readRawValue(TestKey::root(), key.below("kept"), "name"),
               (storedValue(REG_SZ, textBytes("text"))));
@@ -45,7 +45,7 @@ TEST_F(RegistryReset, LinuxEmptiesEveryRootBackToTheKeysOfANewRegistry) {
         setValue(planted.root, planted.path, "v", REG_DWORD, {1, 0, 0, 0});
         setValue(planted.root, "", "onRoot", REG_DWORD, {2, 0, 0, 0});
     }
-    setValue(key.below("sub"), "name", REG_SZ, textBytes("text"));
+    setValue(TestKey::root(), key.below("sub"), "name", REG_SZ, textBytes("text"));
     OpenedKey heldOpen;
     ASSERT_EQ(openKey(TestKey::root(), key.below("sub"), &heldOpen), ERROR_SUCCESS);
 
@@ -70,7 +70,7 @@ TEST_F(RegistryReset, LinuxEmptiesEveryRootBackToTheKeysOfANewRegistry) {
     heldOpen.close();
 
     // The registry works on as before.
-    setValue(key.below("again"), "name", REG_SZ, textBytes("after"));
+    setValue(TestKey::root(), key.below("again"), "name", REG_SZ, textBytes("after"));
     EXPECT_EQ(readRawValue(TestKey::root(), key.below("again"), "name"),
               (storedValue(REG_SZ, textBytes("after"))));
 }

@@ -135,8 +135,7 @@ const Routine& routineOf(const StepCase& step) {
 struct CaseKeys {
     CaseKeys() {
         EXPECT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
-        EXPECT_EQ(writeRawValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x")),
-                  ERROR_SUCCESS);
+        setValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x"));
     }
     const TestKey key;
     const RoutineKeys keys = {key.below("empty"), key.below("full"), key.below("fresh")};

@@ -82,8 +82,7 @@ TEST_P(KeyCreation, AnExistingKeyIsOpenedWithItsClassTextUnchanged) {
         SCOPED_TRACE(routine.name);
         const std::string path = key.below(std::string("old-") + routine.name);
         ASSERT_EQ(createRawKey(TestKey::root(), path, "Older Class"), ERROR_SUCCESS);
-        ASSERT_EQ(writeRawValue(TestKey::root(), path, "kept", REG_SZ, textBytes("x")),
-                  ERROR_SUCCESS);
+        setValue(TestKey::root(), path, "kept", REG_SZ, textBytes("x"));
         duzFaultReset();
         ASSERT_EQ(routine.run(path.c_str(), machine()), REG_STATUS_OK);
         const auto creates = duzFaultCallsOf(DUZ_RegCreateKeyExA);

@@ -19,8 +19,7 @@ TEST_P(KeyManagement, DeleteEmptyKeyDeletesOnlyAKeyWithoutSubkeysAndValues) {
     const std::string withValue = key.below("with-value");
     const std::string withSubKey = key.below("with-subkey");
     const std::string empty = key.below("empty");
-    ASSERT_EQ(writeRawValue(TestKey::root(), withValue, "v", REG_SZ, textBytes("x")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), withValue, "v", REG_SZ, textBytes("x"));
     ASSERT_EQ(createRawKey(TestKey::root(), withSubKey + "\\child"), ERROR_SUCCESS);
     ASSERT_EQ(createRawKey(TestKey::root(), empty), ERROR_SUCCESS);
     struct Case {
@@ -75,7 +74,7 @@ TEST_P(KeyManagement, DeleteEmptyKeyOpensWithFullAccessAndEnumeratesTheFirstEntr
 TEST_P(KeyManagement, DeleteKeyDeletesALeafAndRefusesAKeyWithSubkeys) {
     const std::string leaf = key.below("leaf");
     const std::string parent = key.below("parent");
-    ASSERT_EQ(writeRawValue(TestKey::root(), leaf, "v", REG_SZ, textBytes("x")), ERROR_SUCCESS);
+    setValue(TestKey::root(), leaf, "v", REG_SZ, textBytes("x"));
     ASSERT_EQ(createRawKey(TestKey::root(), parent + "\\child"), ERROR_SUCCESS);
     duzFaultReset();
     EXPECT_EQ(regDeleteKey(TestKey::rootName, leaf.c_str(), machine()), REG_STATUS_OK);
@@ -92,8 +91,7 @@ TEST_P(KeyManagement, CreateKeyCreatesEveryMissingKeyAndOpensAnExistingOne) {
     const std::string path = key.below("a\\b\\c");
     ASSERT_EQ(regCreateKey(TestKey::rootName, path.c_str(), machine()), REG_STATUS_OK);
     EXPECT_TRUE(keyExists(TestKey::root(), path));
-    ASSERT_EQ(writeRawValue(TestKey::root(), path, "v", REG_SZ, textBytes("kept")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), path, "v", REG_SZ, textBytes("kept"));
     ASSERT_EQ(regCreateKey(TestKey::rootName, path.c_str(), machine()), REG_STATUS_OK);
     EXPECT_EQ(readRawValue(TestKey::root(), path, "v").bytes, textBytes("kept"));
 }

@@ -43,10 +43,11 @@ TEST(NameListNames, SubKeyNamesTakeZeroFilledBlocksOf1025Bytes) {
 
 TEST(NameListNames, ValueNamesTakeTheirLengthPlusOne) {
     TestKey key;
-    setValue(key.path(), "", REG_SZ, textBytes("default"));
-    setValue(key.path(), "one", REG_SZ, textBytes("1"));
-    setValue(key.path(), std::string(1023, 'v'), REG_SZ, textBytes("longest that fits"));
-    setValue(key.path(), "\xe9t\xe9", REG_SZ, textBytes("bytes above 127"));
+    setValue(TestKey::root(), key.path(), "", REG_SZ, textBytes("default"));
+    setValue(TestKey::root(), key.path(), "one", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.path(), std::string(1023, 'v'),
+             REG_SZ, textBytes("longest that fits"));
+    setValue(TestKey::root(), key.path(), "\xe9t\xe9", REG_SZ, textBytes("bytes above 127"));
     const std::vector<std::string> expected = valueNames(key.path());
     ASSERT_EQ(expected.size(), 4u);
     duzFaultReset();
@@ -72,8 +73,9 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
     for (size_t length : {size_t{1024}, size_t{2000}}) {
         SCOPED_TRACE("value name of " + std::to_string(length) + " characters");
         TestKey key;
-        setValue(key.path(), "short", REG_SZ, textBytes("s"));
-        setValue(key.path(), std::string(length, 'n'), REG_SZ, textBytes("too long"));
+        setValue(TestKey::root(), key.path(), "short", REG_SZ, textBytes("s"));
+        setValue(TestKey::root(), key.path(), std::string(length, 'n'),
+                 REG_SZ, textBytes("too long"));
         duzFaultReset();
         char** list = outputSentinel<char**>();
         int32_t count = SIGNED_OUTPUT_SENTINEL;
@@ -88,8 +90,8 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
 TEST(NameListNames, EveryEnumerationIsOfferedA1024ByteBuffer) {
     TestKey key;
     createKey(key.below("child"));
-    setValue(key.path(), "a", REG_SZ, textBytes("1"));
-    setValue(key.path(), "b", REG_SZ, textBytes("2"));
+    setValue(TestKey::root(), key.path(), "a", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.path(), "b", REG_SZ, textBytes("2"));
     duzFaultReset();
     char** list = nullptr;
     int32_t count = 0;

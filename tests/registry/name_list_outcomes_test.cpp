@@ -31,7 +31,7 @@ void addSubKey(const std::string& path, const std::string& name) {
     createKey(path + "\\" + name);
 }
 void addValue(const std::string& path, const std::string& name) {
-    setValue(path, name, REG_SZ, textBytes("v"));
+    setValue(TestKey::root(), path, name, REG_SZ, textBytes("v"));
 }
 
 const Listing LISTINGS[] = {

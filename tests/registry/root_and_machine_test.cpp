@@ -35,8 +35,7 @@ TEST_F(RootAndMachine, AnUnknownRootGives60AndAnUnreachableMachine30FromEveryRou
     };
     const RoutineKeys keys = {key.below("empty"), key.below("full"), key.below("fresh")};
     ASSERT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
-    ASSERT_EQ(writeRawValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x"));
     const std::vector<tree_fixture::Key> before = tree_fixture::readTree(key.path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -70,7 +69,7 @@ TEST_F(RootAndMachine, AnUnknownRootGives60BeforeAnyOtherCheck) {
     const std::string inside = key.below("missing\\in");
     const char* m = missing.c_str();
     const BYTE data[] = {1, 2, 3, 4};
-    ASSERT_EQ(writeRawValue(TestKey::root(), source, "v", REG_SZ, textBytes("x")), ERROR_SUCCESS);
+    setValue(TestKey::root(), source, "v", REG_SZ, textBytes("x"));
     duzFaultReset();
     const std::pair<const char*, RegStatus> results[] = {
         {"regSetValueBytes, negative count",

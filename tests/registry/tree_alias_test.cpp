@@ -55,10 +55,10 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
     const std::string hklm = "HKEY_LOCAL_MACHINE";
     const std::string x = key.below("X");
     const std::string userX = userSid + "\\" + x;
-    setValue(x, "top", REG_SZ, textBytes("t"));
-    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
-    setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(x + "\\sibling", "", REG_SZ, textBytes("sibling default"));
+    setValue(TestKey::root(), x, "top", REG_SZ, textBytes("t"));
+    setValue(TestKey::root(), x + "\\src", "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), x + "\\sibling", "", REG_SZ, textBytes("sibling default"));
     // A name with small letters beyond ASCII and the same name in capitals, in letters that
     // the code page has: Latin-1 in 1252 and 65001, Greek in the double-byte code pages,
     // Cyrillic in 1251; in ASCII where the code page has no letters of case beyond it (874,
@@ -75,7 +75,7 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
         }
     }
     ASSERT_FALSE(lowerE.empty()) << "code page " << ansiCodePage();
-    setValue(lowerE + "\\inner", "v", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), lowerE + "\\inner", "v", REG_SZ, textBytes("1"));
     const char* noLinks = "the stand-in has no registry links";
     // Wine links HKLM\Software\Wow6432Node\Classes to this key.
     const std::string wowClasses = "Software\\Classes\\Wow6432Node";
@@ -142,9 +142,9 @@ TEST_P(TreeAlias, AnotherNameOfAnOverlappingKeyIsRefusedAndNothingChanges) {
 // Spelt through another name but truly apart, the trees are still copied and replaced.
 TEST_P(TreeAlias, AnotherNameOfAKeyApartFromTheSourceStillCopies) {
     const std::string x = key.below("X");
-    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
-    setValue(x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(x + "\\dst\\old", "o", REG_SZ, textBytes("old"));
+    setValue(TestKey::root(), x + "\\src", "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), x + "\\src\\child", "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), x + "\\dst\\old", "o", REG_SZ, textBytes("old"));
     const std::string userX = userSid + "\\" + x;
     EXPECT_EQ(regCopyTree("HKEY_USERS", (userX + "\\src").c_str(), "HKEY_CURRENT_USER",
                           (x + "\\copy").c_str(), machine()),
@@ -170,8 +170,8 @@ DUZ_INSTANTIATE_MACHINE_CASES(TreeAlias);
 TEST(TreeAliasFailures, ANameThatCannotBeLearntEndsWith29AndChangesNothing) {
     TestKey key;
     const std::string x = key.below("X");
-    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
-    setValue(x + "\\dst", "d", REG_SZ, textBytes("destination"));
+    setValue(TestKey::root(), x + "\\src", "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), x + "\\dst", "d", REG_SZ, textBytes("destination"));
     const std::vector<Key> before = readTree(key.path());
     struct Failure {
         const char* label;
@@ -212,7 +212,7 @@ TEST(TreeAliasFailures, ARemoteRegistryThatTellsNoNamesLeavesTheSpellingToDecide
     // not.
     TestKey key;
     const std::string x = key.below("X");
-    setValue(x + "\\src", "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), x + "\\src", "s", REG_SZ, textBytes("source"));
     const std::string machine = localMachineName();
     const LONG refused = static_cast<LONG>(0xC0000008L);  // STATUS_INVALID_HANDLE
     duzFaultReset();

@@ -18,7 +18,7 @@ namespace {
 TEST(TreeConcurrentChange, RoutinesOverAChangingTreeHoldNothingAfterwards) {
     TestKey key;
     for (const char* path : {"src\\a\\a1", "src\\b", "src\\c\\c1"})
-        setValue(key.below(path), "v", REG_SZ, textBytes(path));
+        setValue(TestKey::root(), key.below(path), "v", REG_SZ, textBytes(path));
     std::atomic<bool> done{false};
     std::thread changer([&] {
         char keyClass[] = "";

@@ -28,7 +28,7 @@ std::string lower(std::string text) {
 
 TEST(TreeCopyNesting, DestinationBelowTheSourceIsRefusedBeforeAnyCall) {
     TestKey key;
-    setValue(key.below("A\\B"), "v", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.below("A\\B"), "v", REG_SZ, textBytes("1"));
     const std::vector<Key> before = readTree(key.path());
     const std::string hkcu = TestKey::rootName;
     // Names below HKEY_CLASSES_ROOT that no test creates: a refused copy touches nothing.
@@ -61,9 +61,9 @@ TEST(TreeCopyNesting, DestinationBelowTheSourceIsRefusedBeforeAnyCall) {
 
 TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
     TestKey key;
-    setValue(key.below("A"), "text", REG_SZ, textBytes("t"));
-    setValue(key.below("A"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(key.below("A\\B\\C"), "", REG_SZ, textBytes("default"));
+    setValue(TestKey::root(), key.below("A"), "text", REG_SZ, textBytes("t"));
+    setValue(TestKey::root(), key.below("A"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), key.below("A\\B\\C"), "", REG_SZ, textBytes("default"));
     const std::vector<Key> before = readTree(key.path());
     const Pair pairs[] = {
         {"same path", TestKey::rootName, key.below("A"), TestKey::rootName, key.below("A")},
@@ -83,11 +83,11 @@ TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
 
 TEST(TreeCopyNesting, SourceBelowTheDestinationIsCopied) {
     TestKey key;
-    setValue(key.below("A"), "own", REG_SZ, textBytes("kept"));
-    setValue(key.below("A\\B"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(key.below("A\\B\\C"), "deep", REG_SZ, textBytes("d"));
+    setValue(TestKey::root(), key.below("A"), "own", REG_SZ, textBytes("kept"));
+    setValue(TestKey::root(), key.below("A\\B"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), key.below("A\\B\\C"), "deep", REG_SZ, textBytes("d"));
     // A child named like its parent: the copy writes into the source while it walks it.
-    setValue(key.below("A\\B\\B"), "same name", REG_SZ, textBytes("s"));
+    setValue(TestKey::root(), key.below("A\\B\\B"), "same name", REG_SZ, textBytes("s"));
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A\\B").c_str(), TestKey::rootName,
                           key.below("A").c_str(), nullptr),
@@ -110,7 +110,7 @@ TEST(TreeCopyNesting, SourceBelowTheDestinationIsCopied) {
 
 TEST(TreeCopyNesting, SiblingWhoseNameStartsLikeTheSourceIsNotInside) {
     TestKey key;
-    setValue(key.below("A\\B"), "v", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.below("A\\B"), "v", REG_SZ, textBytes("1"));
     duzFaultReset();
     EXPECT_EQ(regCopyTree(TestKey::rootName, key.below("A").c_str(), TestKey::rootName,
                           key.below("AB").c_str(), nullptr),

@@ -62,7 +62,8 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
     TestKey key;
     const std::vector<Value> values = everyKindOfValue();
     for (const char* path : {"src", "src\\level1\\level2\\level3"})
-        for (const Value& v : values) setValue(key.below(path), v.name, v.type, v.bytes);
+        for (const Value& v : values) setValue(TestKey::root(), key.below(path), v.name,
+                                               v.type, v.bytes);
     createKey(key.below("src\\level1\\empty key"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
@@ -87,8 +88,9 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
 
 TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
     TestKey key;
-    setValue(key.below("src"), "binary", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(key.below("src"), "big endian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
+    setValue(TestKey::root(), key.below("src"), "binary", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), key.below("src"), "big endian",
+             REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     const std::vector<OsCallRecord> writes = duzFaultCallsOf(DUZ_RegSetValueExA);
@@ -106,10 +108,10 @@ TEST(TreeCopy, EveryValueIsWrittenAsReadWithItsOwnTypeAndCount) {
 TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     TestKey key;
     for (const char* path : {"src\\a\\a1\\a11", "src\\a\\a2", "src\\b", "src\\c\\c1\\c11\\c111"}) {
-        setValue(key.below(path), "path", REG_SZ, textBytes(path));
-        setValue(key.below(path), "", REG_SZ, textBytes("default"));
+        setValue(TestKey::root(), key.below(path), "path", REG_SZ, textBytes(path));
+        setValue(TestKey::root(), key.below(path), "", REG_SZ, textBytes("default"));
     }
-    setValue(key.below("src\\a"), "mid", REG_SZ, textBytes("m"));
+    setValue(TestKey::root(), key.below("src\\a"), "mid", REG_SZ, textBytes("m"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
@@ -135,7 +137,7 @@ TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
 
 TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     TestKey key;
-    setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.below("src\\child"), "v", REG_SZ, textBytes("1"));
     duzFaultReset();
     const std::string machine = localMachineName();
     EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_OK);
@@ -178,7 +180,7 @@ TEST(TreeCopy, DestinationThatCannotBeCreatedGetsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestKey key;
-        setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
+        setValue(TestKey::root(), key.below("src\\child"), "v", REG_SZ, textBytes("1"));
         duzFaultReset();
         duzFaultFail(DUZ_RegCreateKeyExA, 1, c.code, 0);
         EXPECT_EQ(copy(key, "src", "dst"), c.expected);
@@ -213,8 +215,8 @@ TEST(TreeCopy, AValueThatCannotBeCopiedEndsTheCopy) {
         SCOPED_TRACE(c.label);
         TestKey key;
         for (const char* name : {"a", "b", "c"})
-            setValue(key.below("src"), name, REG_SZ, textBytes(name));
-        setValue(key.below("src\\child"), "v", REG_SZ, textBytes("1"));
+            setValue(TestKey::root(), key.below("src"), name, REG_SZ, textBytes(name));
+        setValue(TestKey::root(), key.below("src\\child"), "v", REG_SZ, textBytes("1"));
         const std::vector<std::string> order = valueNames(key.below("src"));
         duzFaultReset();
         duzFaultFail(c.call, c.nth, c.code, 0);
@@ -245,7 +247,7 @@ TEST(TreeCopy, AValueLargerThanTheValueBufferIsReadAgainAtItsSize) {
         TestKey key;
         std::vector<BYTE> data(c.size);
         for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i * 7 % 253);
-        setValue(key.below("src"), "v", REG_BINARY, data);
+        setValue(TestKey::root(), key.below("src"), "v", REG_BINARY, data);
         duzFaultReset();
         EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
         EXPECT_NOTHING_HELD();
@@ -269,9 +271,9 @@ TEST(TreeCopy, OneValueBufferCarriesEveryValueOfTheCopy) {
     TestKey key;
     const std::vector<BYTE> large(REG_VALUE_BUFFER_SIZE + 100, 0x5A);
     for (const char* below : {"src", "src\\child"}) {
-        setValue(key.below(below), "a", REG_BINARY, {1, 2, 3});
-        setValue(key.below(below), "b", REG_BINARY, large);
-        setValue(key.below(below), "c", REG_BINARY, {4});
+        setValue(TestKey::root(), key.below(below), "a", REG_BINARY, {1, 2, 3});
+        setValue(TestKey::root(), key.below(below), "b", REG_BINARY, large);
+        setValue(TestKey::root(), key.below(below), "c", REG_BINARY, {4});
     }
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
@@ -290,7 +292,7 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
     TestKey key;
     std::vector<BYTE> data(5000);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i);
-    setValue(key.below("src"), "grows", REG_BINARY, data);
+    setValue(TestKey::root(), key.below("src"), "grows", REG_BINARY, data);
     duzFaultReset();
     // The read at the size the first query told finds the value larger again.
     duzFaultFail(DUZ_RegQueryValueExA, 2, ERROR_MORE_DATA, 0);
@@ -315,11 +317,11 @@ TEST(TreeCopy, AValueThatGrewBeforeItsReadIsReadAgain) {
 // value queried and set.
 TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     TestKey key;
-    setValue(key.below("src"), "a", REG_SZ, textBytes("1"));
-    setValue(key.below("src"), "b", REG_DWORD, {1, 0, 0, 0});
-    setValue(key.below("src\\x"), "c", REG_SZ, textBytes("3"));
-    setValue(key.below("src\\x"), "d", REG_BINARY, {4});
-    setValue(key.below("src\\x"), "e", REG_SZ, textBytes(""));
+    setValue(TestKey::root(), key.below("src"), "a", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.below("src"), "b", REG_DWORD, {1, 0, 0, 0});
+    setValue(TestKey::root(), key.below("src\\x"), "c", REG_SZ, textBytes("3"));
+    setValue(TestKey::root(), key.below("src\\x"), "d", REG_BINARY, {4});
+    setValue(TestKey::root(), key.below("src\\x"), "e", REG_SZ, textBytes(""));
     createKey(key.below("src\\y"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
@@ -356,7 +358,8 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
 TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
     TestKey key;
     for (const char* child : {"a", "b", "c"})
-        setValue(key.below(std::string("src\\") + child), "v", REG_SZ, textBytes(child));
+        setValue(TestKey::root(), key.below(std::string("src\\") + child), "v",
+                 REG_SZ, textBytes(child));
     ASSERT_EQ(subkeyNames(TestKey::root(), key.below("src")),
               (std::vector<std::string>{"a", "b", "c"}));
     duzFaultReset();
@@ -370,8 +373,8 @@ TEST(TreeCopy, ASubKeyCopyThatFailsEndsTheCopy) {
 
 TEST(TreeCopy, AListingThatFailsPartWayEndsTheCopy) {
     TestKey key;
-    setValue(key.below("src\\a"), "v", REG_SZ, textBytes("a"));
-    setValue(key.below("src\\b"), "v", REG_SZ, textBytes("b"));
+    setValue(TestKey::root(), key.below("src\\a"), "v", REG_SZ, textBytes("a"));
+    setValue(TestKey::root(), key.below("src\\b"), "v", REG_SZ, textBytes("b"));
     duzFaultReset();
     // Enumerations 1-5 are the check's walk; the copy's 6th finds "a", and the 7th, the first
     // of "a" itself, is refused.
@@ -385,10 +388,10 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("allocation " + std::to_string(nth));
         TestKey key;
-        setValue(key.below("src"), "top", REG_SZ, textBytes("t"));
-        setValue(key.below("src\\a"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+        setValue(TestKey::root(), key.below("src"), "top", REG_SZ, textBytes("t"));
+        setValue(TestKey::root(), key.below("src\\a"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
         createKey(key.below("src\\a\\a1"));
-        setValue(key.below("src\\b"), "", REG_SZ, textBytes("default"));
+        setValue(TestKey::root(), key.below("src\\b"), "", REG_SZ, textBytes("default"));
         duzFaultReset();
         duzFaultFail(DUZ_malloc, nth, 0, 0);
         const RegStatus status = copy(key, "src", "dst");

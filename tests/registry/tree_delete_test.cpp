@@ -27,10 +27,10 @@ std::vector<std::string> deletedNames() {
 void buildDeepTree(const TestKey& key) {
     for (const char* path : {"a\\a1\\a11", "a\\a1\\a12", "a\\a2", "b", "c\\c1\\c11\\c111"}) {
         createKey(key.below(path));
-        setValue(key.below(path), "leaf", REG_SZ, textBytes(path));
+        setValue(TestKey::root(), key.below(path), "leaf", REG_SZ, textBytes(path));
     }
-    setValue(key.path(), "", REG_SZ, textBytes("top default"));
-    setValue(key.below("a"), "mid", REG_SZ, textBytes("a"));
+    setValue(TestKey::root(), key.path(), "", REG_SZ, textBytes("top default"));
+    setValue(TestKey::root(), key.below("a"), "mid", REG_SZ, textBytes("a"));
 }
 
 TEST(TreeDelete, MissingKeyDeletesNothing) {

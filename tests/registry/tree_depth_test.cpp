@@ -32,7 +32,7 @@ void deleteOnSmallStack(void* context) {
 TEST(TreeDepth, ATreeOf512LevelsIsDeletedOnASmallStack) {
     TestKey key;
     createLevels(key.path(), deepest);
-    setValue(key.path(), "top", REG_SZ, textBytes("t"));
+    setValue(TestKey::root(), key.path(), "top", REG_SZ, textBytes("t"));
     duzFaultReset();
     DeleteCall call{key.path()};
     ASSERT_TRUE(runOnSmallStack(deleteOnSmallStack, &call));
@@ -74,7 +74,7 @@ void copyOnSmallStack(void* context) {
 TEST(TreeDepth, ATreeOf512LevelsIsCopiedOnASmallStack) {
     TestKey key;
     createLevels(key.below("src"), deepest);
-    setValue(key.below("src"), "top", REG_SZ, textBytes("t"));
+    setValue(TestKey::root(), key.below("src"), "top", REG_SZ, textBytes("t"));
     duzFaultReset();
     CopyCall call{key.below("src"), key.below("dst")};
     ASSERT_TRUE(runOnSmallStack(copyOnSmallStack, &call));

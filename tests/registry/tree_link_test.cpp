@@ -23,8 +23,9 @@ namespace {
 
 // Settings, the tree that the links point at: values at two levels.
 void buildSettings(const TestKey& key) {
-    setValue(key.below("Settings"), "theme", REG_SZ, textBytes("dark"));
-    setValue(key.below("Settings\\Window"), "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
+    setValue(TestKey::root(), key.below("Settings"), "theme", REG_SZ, textBytes("dark"));
+    setValue(TestKey::root(), key.below("Settings\\Window"), "size",
+             REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
 }
 
 using TreeLinks = RegistryMachineTest;
@@ -35,7 +36,7 @@ TEST_P(TreeLinks, DeletingATreeDeletesItsLinksAndNeverTheirTargets) {
     buildSettings(key);
     for (const TreeForm& form : treeForms) {
         SCOPED_TRACE(form.label);
-        setValue(key.below("Doomed\\Sub"), "x", REG_SZ, textBytes("1"));
+        setValue(TestKey::root(), key.below("Doomed\\Sub"), "x", REG_SZ, textBytes("1"));
         makeLink(key.below("Doomed\\Current"), key.below("Settings"));
         makeLink(key.below("Doomed\\Sub\\Deeper"), key.below("Settings\\Window"));
         ASSERT_TRUE(isLink(key.below("Doomed\\Current")));
@@ -93,10 +94,13 @@ TEST_P(TreeLinks, ALinkBetweenTheTreesIsNeverFollowed) {
         const std::string base = key.below("case" + std::to_string(index++));
         const std::string settings = base + "\\Settings";
         const std::string backup = base + "\\Backup";
-        setValue(settings, "theme", REG_SZ, textBytes("dark"));
-        setValue(settings + "\\Window", "size", REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
-        setValue(backup, "old", REG_SZ, textBytes("kept by a copy, gone after a replace"));
-        setValue(base + "\\Elsewhere", "e", REG_SZ, textBytes("apart from both trees"));
+        setValue(TestKey::root(), settings, "theme", REG_SZ, textBytes("dark"));
+        setValue(TestKey::root(), settings + "\\Window", "size",
+                 REG_BINARY, {0x40, 0x01, 0xF0, 0x00});
+        setValue(TestKey::root(), backup, "old",
+                 REG_SZ, textBytes("kept by a copy, gone after a replace"));
+        setValue(TestKey::root(), base + "\\Elsewhere", "e",
+                 REG_SZ, textBytes("apart from both trees"));
         makeLink(base + "\\" + c.link, base + "\\" + c.target);
         const std::vector<Key> before = readTree(base);
         const std::vector<Key> source = readTree(settings);

@@ -20,10 +20,10 @@ RegStatus replace(const TestKey& key, const char* source, const char* dest) {
 }
 
 void buildSourceAndDestination(const TestKey& key) {
-    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
-    setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-    setValue(key.below("dst"), "d", REG_SZ, textBytes("destination"));
-    setValue(key.below("dst\\old\\older"), "", REG_SZ, textBytes("old default"));
+    setValue(TestKey::root(), key.below("src"), "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), key.below("dst"), "d", REG_SZ, textBytes("destination"));
+    setValue(TestKey::root(), key.below("dst\\old\\older"), "", REG_SZ, textBytes("old default"));
 }
 
 TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
@@ -73,7 +73,7 @@ TEST(TreeReplace, SourceThatCannotBeTestedLeavesTheDestinationIntact) {
 
 TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
     TestKey key;
-    setValue(key.below("A\\B\\C"), "v", REG_SZ, textBytes("1"));
+    setValue(TestKey::root(), key.below("A\\B\\C"), "v", REG_SZ, textBytes("1"));
     const std::vector<Key> before = readTree(key.path());
     struct Case {
         const char* label;
@@ -98,8 +98,8 @@ TEST(TreeReplace, OverlappingTreesAreRefusedBeforeAnyCall) {
 
 TEST(TreeReplace, DestinationThatCannotBeDeletedGetsNoCopy) {
     TestKey key;
-    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
-    setValue(key.below("dst"), "d", REG_SZ, textBytes("destination"));
+    setValue(TestKey::root(), key.below("src"), "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), key.below("dst"), "d", REG_SZ, textBytes("destination"));
     const std::vector<Key> before = readTree(key.below("dst"));
     duzFaultReset();
     duzFaultFail(DUZ_RegDeleteKeyA, 1, ERROR_ACCESS_DENIED, 0);
@@ -126,7 +126,8 @@ TEST(TreeReplace, ASourceThatCannotBeCopiedKeepsTheDestination) {
     const Case cases[] = {
         {"a value name of 1024 characters",
          [](const TestKey& key) {
-             setValue(key.below("src\\child"), std::string(1024, 'n'), REG_SZ, textBytes("long"));
+             setValue(TestKey::root(), key.below("src\\child"), std::string(1024, 'n'),
+                      REG_SZ, textBytes("long"));
          },
          {0, 0}, REG_STATUS_INDETERMINATE},
         {"a tree of 513 levels",

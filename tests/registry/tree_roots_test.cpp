@@ -25,8 +25,8 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
     if (!tree_fixture::onWine) {
         ASSERT_FALSE(hasSubKeys(HKEY_CLASSES_ROOT)) << "the stand-in's classes root starts empty";
     }
-    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
-    setValue(key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
+    setValue(TestKey::root(), key.below("src"), "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), key.below("src\\child"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
     const std::string leaf =
         "Duz64Izu221Tests-roots-" + key.path().substr(key.path().rfind('-') + 1);
     for (const tree_fixture::TreeForm& form : tree_fixture::treeForms)

@@ -191,8 +191,7 @@ TEST_P(ValueOfKind, ANegativeByteCountGives29BeforeConnectingAndWritesNothing) {
 TEST_P(ValueOfKind, AStringReadBackIsWrittenWithTheTypeItHad) {
     for (const DWORD type : {DWORD{REG_SZ}, DWORD{REG_EXPAND_SZ}}) {
         SCOPED_TRACE("type " + std::to_string(type));
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "from", type, textBytes("t")),
-                  ERROR_SUCCESS);
+        setValue(TestKey::root(), key.path(), "from", type, textBytes("t"));
         const ValueRead read = readOfKind(key.path(), "from", machine());
         ASSERT_EQ(read.status, 0);
         ASSERT_EQ(regSetValueOfKind(TestKey::rootName, key.path().c_str(), "to",
@@ -207,12 +206,9 @@ TEST_P(ValueOfKind, AStringReadBackIsWrittenWithTheTypeItHad) {
 }
 
 TEST_P(ValueOfKind, DeleteValueRemovesOneValueAndReportsAMissingOne) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_SZ, textBytes("x")),
-              ERROR_SUCCESS);
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "w", REG_SZ, textBytes("y")),
-              ERROR_SUCCESS);
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), nullptr, REG_SZ, textBytes("d")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "v", REG_SZ, textBytes("x"));
+    setValue(TestKey::root(), key.path(), "w", REG_SZ, textBytes("y"));
+    setValue(TestKey::root(), key.path(), "", REG_SZ, textBytes("d"));
     duzFaultReset();
     EXPECT_EQ(regDeleteValue(TestKey::rootName, key.path().c_str(), "v", machine()), REG_STATUS_OK);
     const auto opens = duzFaultCallsOf(DUZ_RegOpenKeyExA);

@@ -92,7 +92,7 @@ TEST_P(ValueReads, EveryTypeIsReadWithItsBytesAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", c.type, c.bytes), ERROR_SUCCESS);
+        setValue(TestKey::root(), key.path(), "v", c.type, c.bytes);
         forEachReader(key.path(), "v", machine(), [&](const Reader& reader, const ValueRead& read) {
             ASSERT_EQ(read.status, REG_STATUS_OK);
             EXPECT_EQ(read.buffer.prefix(c.bytes.size()),
@@ -111,7 +111,7 @@ TEST_P(ValueReads, ANumberIsReadInThePlatformsByteOrder) {
     const DWORD number = 0x01020304;
     std::vector<BYTE> bytes(sizeof number);
     std::memcpy(bytes.data(), &number, sizeof number);
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "n", REG_DWORD, bytes), ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "n", REG_DWORD, bytes);
     forEachReader(key.path(), "n", machine(), [&](const Reader&, const ValueRead& read) {
         ASSERT_EQ(read.status, REG_STATUS_OK);
         DWORD value = 0;
@@ -132,7 +132,7 @@ TEST_P(ValueReads, AValueOfTheWholeCapacityKeepsAZeroByteInsideTheBuffer) {
     for (const DWORD type : {DWORD{REG_SZ}, DWORD{REG_BINARY}}) {
         SCOPED_TRACE("type " + std::to_string(type));
         const std::vector<BYTE> bytes = valueOfSize(type, REG_VALUE_CAPACITY);
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", type, bytes), ERROR_SUCCESS);
+        setValue(TestKey::root(), key.path(), "v", type, bytes);
         forEachReader(key.path(), "v", machine(), [&](const Reader& reader, const ValueRead& read) {
             ASSERT_EQ(read.status, REG_STATUS_OK);
             EXPECT_EQ(read.buffer.prefix(REG_VALUE_CAPACITY),
@@ -164,7 +164,7 @@ TEST_P(ValueReads, AValueLargerThanTheCapacityGives5AndEveryHandleIsClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", c.type, c.bytes), ERROR_SUCCESS);
+        setValue(TestKey::root(), key.path(), "v", c.type, c.bytes);
         const HeldCounts before = heldNow();
         forEachReader(key.path(), "v", machine(), [&](const Reader& reader, const ValueRead& read) {
             EXPECT_EQ(read.status, 5);
@@ -176,8 +176,7 @@ TEST_P(ValueReads, AValueLargerThanTheCapacityGives5AndEveryHandleIsClosed) {
 }
 
 TEST_P(ValueReads, AnEmptyValueNameReadsTheDefaultValue) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), nullptr, REG_SZ, textBytes("dflt")),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "", REG_SZ, textBytes("dflt"));
     forEachReader(key.path(), "", machine(), [&](const Reader& reader, const ValueRead& read) {
         ASSERT_EQ(read.status, REG_STATUS_OK);
         EXPECT_STREQ(read.buffer.data(), "dflt");

@@ -73,8 +73,7 @@ TEST_P(ValueReadWrite, AWriteCreatesEveryMissingKeyOnThePath) {
 }
 
 TEST_P(ValueReadWrite, AWriteOverAValueOfAnotherTypeLeavesAnExpandableString) {
-    ASSERT_EQ(writeRawValue(TestKey::root(), key.path(), "v", REG_DWORD, {1, 2, 3, 4}),
-              ERROR_SUCCESS);
+    setValue(TestKey::root(), key.path(), "v", REG_DWORD, {1, 2, 3, 4});
     ASSERT_EQ(regSetExpandString(TestKey::rootName, key.path().c_str(), "v", "abc", machine()),
               REG_STATUS_OK);
     const RawValue value = readRawValue(TestKey::root(), key.path(), "v");

@@ -145,9 +145,9 @@ TEST_F(RegFileRoutines, ARootDeletionIsPassedOverAndTheRootKeepsItsKeys) {
 }
 
 TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBackTheSame) {
-    setValue(key.below("t"), "s", REG_SZ, textBytes("v\\1"));
-    setValue(key.below("t"), "d", REG_DWORD, {1, 0, 0, 0});
-    setValue(key.below("t\\sub"), "b", REG_BINARY, {0xab});
+    setValue(TestKey::root(), key.below("t"), "s", REG_SZ, textBytes("v\\1"));
+    setValue(TestKey::root(), key.below("t"), "d", REG_DWORD, {1, 0, 0, 0});
+    setValue(TestKey::root(), key.below("t\\sub"), "b", REG_BINARY, {0xab});
     createKey(key.below("t\\sub2"));
     BYTE* file = nullptr;
     size_t size = 0;
@@ -236,8 +236,8 @@ void createDepth(const std::string& path, int depth) {
 // holding a line break cannot stand in a file, and a key deeper than 512 levels below its
 // root could not be imported.
 TEST_F(RegFileRoutines, ExportRefusesATreeTheFileCannotCarryWhole) {
-    setValue(key.below("key\\line\nbreak"), "s", REG_SZ, textBytes("v"));
-    setValue(key.below("value"), "line\rbreak", REG_SZ, textBytes("v"));
+    setValue(TestKey::root(), key.below("key\\line\nbreak"), "s", REG_SZ, textBytes("v"));
+    setValue(TestKey::root(), key.below("value"), "line\rbreak", REG_SZ, textBytes("v"));
     // The test's key lies 3 names below its root: "deep" 4, its deepest key 513; "whole"'s 512.
     createDepth(key.below("deep"), 509);
     createDepth(key.below("whole"), 508);
@@ -264,7 +264,7 @@ TEST_F(RegFileRoutines, ExportRefusesATreeTheFileCannotCarryWhole) {
 // target, and never followed: a link back to the top would otherwise make the walk endless.
 // Only Wine makes links; the stand-in's plain key with the same value is written the same way.
 TEST_F(RegFileRoutines, ExportWritesALinkAsItselfAndNeverFollowsIt) {
-    setValue(key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
+    setValue(TestKey::root(), key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
     makeLink(key.below("t\\loop"), key.below("t"));
     const Exported exported = exportBelow(key.below("t"));
     ASSERT_EQ(exported.status, REG_STATUS_OK);
@@ -278,7 +278,7 @@ TEST_F(RegFileRoutines, ExportWritesALinkAsItselfAndNeverFollowsIt) {
 
 // Each call of the import and the export failing in turn: a status, and nothing held.
 TEST_F(RegFileRoutines, EveryFailingStepEndsWithNothingHeld) {
-    setValue(key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
+    setValue(TestKey::root(), key.below("t\\sub"), "s", REG_SZ, textBytes("v"));
     const std::string text = "REGEDIT4\r\n[" + fileKey("in\\deep") + "]\r\n\"s\"=\"x\"\r\n\"m\"=hex(2):41,00\r\n\"s\"=-\r\n[-" +
                              fileKey("in") + "]\r\n";
     const std::vector<BYTE> file(text.begin(), text.end());

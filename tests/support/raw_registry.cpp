@@ -136,12 +136,6 @@ void setValue(HKEY root, const std::string& path, const std::string& name, DWORD
                   "writing " + name + " in " + path, caller);
 }
 
-void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes, std::source_location caller) {
-    createKey(path, caller);
-    setValue(TestKey::root(), path, name, type, bytes, caller);
-}
-
 std::vector<BYTE> textBytes(const std::string& text) {
     std::vector<BYTE> bytes(text.begin(), text.end());
     bytes.push_back(0);

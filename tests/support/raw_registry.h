@@ -46,10 +46,16 @@ RawValue readRawValue(HKEY root, const std::string& path, const char* name);
 RawValue readWideValue(HKEY root, const std::u16string& path, const std::u16string& name);
 // The value's type and its bytes in hex, or the result of a failed read, for messages.
 std::string describe(const RawValue& value);
-// Creates the key as needed (without a class text) and writes the value. A zero byte follows
-// the bytes in memory, where a string write may look for its terminator.
+// Creates the key and every missing key on its path as needed (without a class text) and
+// writes the value; the result, for the tests that look at it. A zero byte follows the bytes
+// in memory, where a string write may look for its terminator. A null or empty name writes the
+// default value.
 LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD type,
                    const std::vector<BYTE>& bytes);
+// writeRawValue, expecting it to succeed; a failure names the caller's line.
+void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
+              const std::vector<BYTE>& bytes,
+              std::source_location caller = std::source_location::current());
 // Creates the key and every missing key on its path, with the class text given (or none).
 LONG createRawKey(HKEY root, const std::string& path, const char* keyClass = nullptr);
 bool keyExists(HKEY root, const std::string& path);
@@ -59,19 +65,10 @@ std::vector<std::string> subkeyNames(HKEY root, const std::string& path);
 
 // A text's UTF-16LE bytes followed by its terminating zero character.
 std::vector<BYTE> wideTextBytes(const std::u16string& text);
-// writeRawValue, expecting it to succeed; a failure names the caller's line.
-void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes,
-              std::source_location caller = std::source_location::current());
-
-// The same below TestKey's root, each expecting success and naming the caller's line when it
-// fails: createKey makes the key and every missing key on its path with an empty class text,
-// setValue writes a value, creating its key first.
+// Below TestKey's root, expecting success and naming the caller's line when it fails: makes the
+// key and every missing key on its path with an empty class text.
 void createKey(const std::string& path,
                std::source_location caller = std::source_location::current());
-void setValue(const std::string& path, const std::string& name, DWORD type,
-              const std::vector<BYTE>& bytes,
-              std::source_location caller = std::source_location::current());
 
 // The text's bytes followed by its terminating zero byte.
 std::vector<BYTE> textBytes(const std::string& text);
