@@ -8,11 +8,14 @@
 namespace duz::stand_in {
 
 bool takeName(std::u16string_view* path, std::u16string_view* name) {
-    while (!path->empty() && path->front() == u'\\') path->remove_prefix(1);
-    if (path->empty()) return false;
-    const size_t end = path->find(u'\\');
-    *name = path->substr(0, end);
-    path->remove_prefix(name->size());
+    const char16_t* at = path->data();
+    const char16_t* const end = at + path->size();
+    while (at != end && *at == u'\\') ++at;
+    if (at == end) return false;
+    const char16_t* const start = at;
+    while (at != end && *at != u'\\') ++at;
+    *name = {start, static_cast<size_t>(at - start)};
+    *path = {at, static_cast<size_t>(end - at)};
     return true;
 }
 
