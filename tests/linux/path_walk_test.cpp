@@ -1,6 +1,6 @@
-// Opening and creating keys walks the path where it lies: the heap blocks an open or a create
-// takes (the handle's entry) do not grow with the path's names, whether the path comes through
-// the ANSI or the wide functions.
+// Opening and creating keys walks the path where it lies and takes nothing from the heap once
+// a handle has been closed on the thread (its entry serves the next handle), whatever the
+// path's names, whether the path comes through the ANSI or the wide functions.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,7 +50,7 @@ long blocksToOpen(Open open) {
     return taken;
 }
 
-TEST(PathWalk, AnOpenTakesNoMoreHeapForALongPathThanForOneName) {
+TEST(PathWalk, AnOpenTakesNothingFromTheHeapForALongPathOrOneName) {
     HKEY made = nullptr;
     ASSERT_EQ(target::RegCreateKeyExA(HKEY_CURRENT_USER, kLongPath.c_str(), 0, nullptr, 0,
                                       KEY_ALL_ACCESS, nullptr, &made, nullptr),
@@ -60,6 +60,7 @@ TEST(PathWalk, AnOpenTakesNoMoreHeapForALongPathThanForOneName) {
     const long oneName = blocksToOpen([](HKEY* key) {
         return target::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key);
     });
+    EXPECT_EQ(oneName, 0);
     EXPECT_EQ(blocksToOpen([](HKEY* key) {
                   return target::RegOpenKeyExA(HKEY_CURRENT_USER, kLongPath.c_str(), 0, KEY_READ, key);
               }),

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "machine_name.h"
 #include "raw_registry.h"
@@ -59,6 +60,43 @@ TEST_F(RegistryHandles, AClosedOrInvalidHandleGivesInvalidHandle) {
                                     nullptr),
                   ERROR_INVALID_HANDLE);
         EXPECT_EQ(os::RegCloseKey(handle), ERROR_INVALID_HANDLE);
+    }
+}
+
+// Handles opened and closed in turn, each on a key of its own with rights of its own and
+// listed: every new handle names only its key, grants only its rights and lists from the
+// start, and every closed one that no new handle took the number of stays closed.
+TEST_F(RegistryHandles, EachNewHandleIsItsOwnWhateverWasClosedBefore) {
+    const char* const names[] = {"a", "b", "c"};
+    std::vector<HKEY> closed;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string path = key.below(names[i]);
+        // The same number of changes in each key, so that only the key tells them apart.
+        ASSERT_EQ(createRawKey(TestKey::root(), path + "\\" + names[i] + "1"), ERROR_SUCCESS);
+        ASSERT_EQ(createRawKey(TestKey::root(), path + "\\" + names[i] + "2"), ERROR_SUCCESS);
+        HKEY handle = nullptr;
+        const REGSAM access = i % 2 ? KEY_READ : KEY_ALL_ACCESS;
+        ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, access, &handle),
+                  ERROR_SUCCESS);
+        // The second and then the first, so that a listing that went on from the handle
+        // before would give the other key's second.
+        char name[8];
+        ASSERT_EQ(os::RegEnumKeyA(handle, 1, name, sizeof name), ERROR_SUCCESS);
+        EXPECT_EQ(std::string(name), std::string(names[i]) + "2");
+        ASSERT_EQ(os::RegEnumKeyA(handle, 0, name, sizeof name), ERROR_SUCCESS);
+        EXPECT_EQ(std::string(name), std::string(names[i]) + "1");
+        EXPECT_EQ(os::RegSetValueExA(handle, "v", 0, REG_BINARY, nullptr, 0),
+                  i % 2 ? ERROR_ACCESS_DENIED : ERROR_SUCCESS);
+        // Windows and Wine give a closed handle's number to a later handle; the stand-in
+        // never does.
+        for (HKEY gone : closed) {
+            if (gone != handle) {
+                EXPECT_EQ(os::RegCloseKey(gone), ERROR_INVALID_HANDLE);
+            }
+        }
+        EXPECT_EQ(os::RegCloseKey(handle), ERROR_SUCCESS);
+        closed.push_back(handle);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "key_handles.h"
 
-#include <atomic>
+#include <array>
 #include <mutex>
-#include <shared_mutex>
 #include <unordered_map>
 
 namespace duz::stand_in {
@@ -21,27 +20,33 @@ struct Place {
 
 // A handle holds no share in a key that the tree holds, so that opening and closing on many
 // threads do not all count on the same key.
+// Its places are used under its shard's lock, so by one thread at a time.
 struct Opened {
     Opened(Key* named, DWORD granted) : key(named), access(granted) {}
     Key* key;
     std::shared_ptr<Key> kept;  // the key, once deleted
     DWORD access;
-    // The places are the handle's own, used by one thread at a time: a thread that finds
-    // them taken by another thread listing through the same handle searches without them.
-    std::atomic<bool> placesTaken{false};
     Place<NameTree<std::shared_ptr<Key>>> subkeyPlace;
     Place<NameTree<Value>> valuePlace;
 };
 
 // The table is split into one shard per thread slot, and a thread's handles go to its own
 // shard, so threads that open and close keys at the same time seldom share a lock or a
-// cache line. The number of a handle tells its shard.
+// cache line. The number of a handle tells its shard. Each use of a handle holds its shard's
+// lock for a few steps only, so a plain mutex serves: it costs less than a reader-writer lock
+// to take, and readers of a reader-writer lock write its cache line all the same.
 constexpr ULONG_PTR HANDLE_STEP = 4;  // handle numbers are multiples of four, as on Windows
+// The entries of closed handles that a shard keeps for its next handles, so that a thread
+// opening and closing keys in turn takes nothing from the heap for them.
+constexpr size_t SPARE_ENTRIES = 8;
 
 struct alignas(CACHE_LINE) Shard {
-    std::shared_mutex lock;
+    using Handles = std::unordered_map<ULONG_PTR, Opened>;
+    std::mutex lock;
     ULONG_PTR issued = 0x1000 / HANDLE_STEP / THREAD_SLOT_COUNT;  // the first number is 0x1000
-    std::unordered_map<ULONG_PTR, Opened> handles;
+    Handles handles;
+    std::array<Handles::node_type, SPARE_ENTRIES> spare;
+    size_t spareCount = 0;
 };
 
 Shard* table() {
@@ -91,21 +96,21 @@ typename Tree::iterator entryAt(Tree& tree, Place<Tree>& place, DWORD index, uin
     return place.at;
 }
 
-// An open handle's entry, with its shard's lock held shared for as long as the entry is used.
+// An open handle's entry, with its shard's lock held for as long as the entry is used.
 struct HeldEntry {
-    std::shared_lock<std::shared_mutex> lock;
+    std::unique_lock<std::mutex> lock;
     Opened* opened = nullptr;
 };
 
 LONG holdOpened(HKEY handle, DWORD neededAccess, HeldEntry* held) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
     Shard& shard = shardOf(number);
-    held->lock = std::shared_lock<std::shared_mutex>(shard.lock);
+    held->lock = std::unique_lock<std::mutex>(shard.lock);
     return findOpened(shard, number, neededAccess, &held->opened);
 }
 
 // The entry at the index of the tree that pickTree picks from the handle's key, through the
-// place that pickPlace picks from the handle's entry when no other thread holds the places.
+// place that pickPlace picks from the handle's entry.
 template <class Tree, class PickTree, class PickPlace>
 LONG entryOf(HKEY handle, DWORD neededAccess, DWORD index, PickTree pickTree,
              PickPlace pickPlace, typename Tree::iterator* entry) {
@@ -120,12 +125,7 @@ LONG entryOf(HKEY handle, DWORD neededAccess, DWORD index, PickTree pickTree,
     Opened* opened = held.opened;
     Tree* entries = pickTree(*opened->key);
     if (!entries || index >= entries->size()) return ERROR_NO_MORE_ITEMS;
-    if (opened->placesTaken.exchange(true, std::memory_order_acquire)) {
-        *entry = entries->find_by_order(index);
-        return ERROR_SUCCESS;
-    }
     *entry = entryAt(*entries, pickPlace(*opened), index, opened->key->changes);
-    opened->placesTaken.store(false, std::memory_order_release);
     return ERROR_SUCCESS;
 }
 
@@ -168,9 +168,16 @@ LONG valueAt(HKEY handle, DWORD index, const Name** name, const Value** value) {
 HKEY addHandle(Key& key, REGSAM access) {
     const size_t slot = threadSlot();
     Shard& shard = table()[slot];
-    std::unique_lock<std::shared_mutex> lock(shard.lock);
+    std::lock_guard<std::mutex> lock(shard.lock);
     const ULONG_PTR number = (shard.issued * THREAD_SLOT_COUNT + slot) * HANDLE_STEP;
-    shard.handles.try_emplace(number, &key, grantedAccess(access));
+    if (shard.spareCount == 0) {
+        shard.handles.try_emplace(number, &key, grantedAccess(access));
+    } else {
+        Shard::Handles::node_type entry = std::move(shard.spare[--shard.spareCount]);
+        entry.key() = number;
+        entry.mapped() = Opened(&key, grantedAccess(access));
+        shard.handles.insert(std::move(entry));
+    }
     ++shard.issued;
     return reinterpret_cast<HKEY>(number);
 }
@@ -178,7 +185,7 @@ HKEY addHandle(Key& key, REGSAM access) {
 void keepForHandles(const std::shared_ptr<Key>& key) {
     for (size_t slot = 0; slot < THREAD_SLOT_COUNT; ++slot) {
         Shard& shard = table()[slot];
-        std::unique_lock<std::shared_mutex> lock(shard.lock);
+        std::lock_guard<std::mutex> lock(shard.lock);
         for (auto& entry : shard.handles)
             if (entry.second.key == key.get()) entry.second.kept = key;
     }
@@ -187,12 +194,15 @@ void keepForHandles(const std::shared_ptr<Key>& key) {
 LONG removeHandle(HKEY handle) {
     const auto number = reinterpret_cast<ULONG_PTR>(handle);
     Shard& shard = shardOf(number);
-    std::shared_ptr<Key> released;  // let go of the key outside the table's lock
-    std::unique_lock<std::shared_mutex> lock(shard.lock);
+    // The key and an entry not kept are let go of outside the table's lock.
+    std::shared_ptr<Key> released;
+    Shard::Handles::node_type entry;
+    std::lock_guard<std::mutex> lock(shard.lock);
     const auto found = shard.handles.find(number);
     if (found == shard.handles.end()) return ERROR_INVALID_HANDLE;
     released = std::move(found->second.kept);
-    shard.handles.erase(found);
+    entry = shard.handles.extract(found);
+    if (shard.spareCount < SPARE_ENTRIES) shard.spare[shard.spareCount++] = std::move(entry);
     return ERROR_SUCCESS;
 }
 
