@@ -2,6 +2,7 @@
 // arguments and the output that counts what it is given and stores what fits.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -78,6 +79,28 @@ inline size_t asciiRun(const WideText& text) {
     return asciiRun<char16_t>(text, text.bytes, text.units);
 }
 
+// A run of units below 0x80 stored as the units of the other width that they give. Bytes
+// widen one by one, which the compiler turns into vector instructions; units narrow four at a
+// time with word arithmetic where a unit's low byte comes first in memory, since each is read
+// bytewise, else one by one.
+inline void storeAscii(char16_t* out, const unsigned char* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = bytes[i];
+}
+
+inline void storeAscii(char* out, const WideText& text, size_t n) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= n; i += 4) {
+            uint64_t units;
+            std::memcpy(&units, text.bytes + i * sizeof(char16_t), sizeof units);
+            units = (units | units >> 8) & 0x0000FFFF0000FFFFu;
+            const auto four = static_cast<uint32_t>(units | units >> 16);
+            std::memcpy(out + i, &four, sizeof four);
+        }
+    }
+    for (; i < n; ++i) out[i] = static_cast<char>(text[i]);
+}
+
 // The argument rules common to both directions: a source and a non-zero source length, and an
 // output size that is not negative and that comes with an output when it is not 0.
 template <typename SourceUnit, typename OutputUnit>
@@ -105,15 +128,16 @@ struct Output {
         count += n;
     }
     void put(Unit unit) { put(&unit, 1); }
-    // Each source unit as one unit of the output, as put of each in turn would store it.
+    // A run of units below 0x80 (asciiRun's), each as the one unit it gives, as put of each
+    // in turn would store it.
     template <typename Source>
-    void putEach(const Source& units, size_t n) {
+    void putAscii(const Source& units, size_t n) {
         if (size != 0 && !overflow) {
             if (count + n > size) {
                 for (size_t i = 0; i < n; ++i) put(static_cast<Unit>(units[i]));
                 return;
             }
-            for (size_t i = 0; i < n; ++i) out[count + i] = static_cast<Unit>(units[i]);
+            storeAscii(out + count, units, n);
         }
         count += n;
     }

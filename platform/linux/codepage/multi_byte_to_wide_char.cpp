@@ -14,7 +14,7 @@ void fromTable(const duz::codepage::CodePageTable& table, const unsigned char* s
     for (size_t i = 0; i < bytes;) {
         if (table.asciiSame) {
             const size_t run = duz::codepage::asciiRun(source + i, bytes - i);
-            out.putEach(source + i, run);
+            out.putAscii(source + i, run);
             i += run;
             if (i == bytes) break;
         }
@@ -77,7 +77,7 @@ void fromUtf8(const unsigned char* source, size_t bytes, duz::codepage::Output<c
     size_t i = 0;
     while (i < bytes) {
         const size_t run = duz::codepage::asciiRun(source + i, bytes - i);
-        out.putEach(source + i, run);
+        out.putAscii(source + i, run);
         i += run;
         if (i == bytes) break;
         const char32_t c = decodeUtf8(source, bytes, i);

@@ -18,7 +18,7 @@ void toTable(const duz::codepage::CodePageTable& table, const duz::codepage::Wid
     for (size_t i = 0; i < units; ++i) {
         if (table.asciiSame) {
             const size_t run = duz::codepage::asciiRun(source.from(i));
-            out.putEach(source.from(i), run);
+            out.putAscii(source.from(i), run);
             i += run;
             if (i == units) break;
         }
@@ -51,7 +51,7 @@ void toUtf8(const duz::codepage::WideText& source, duz::codepage::Output<char>& 
     bool defaulted = false;
     for (size_t i = 0; i < units; ++i) {
         const size_t run = duz::codepage::asciiRun(source.from(i));
-        out.putEach(source.from(i), run);
+        out.putAscii(source.from(i), run);
         i += run;
         if (i == units) break;
         const char16_t unit = source[i];
