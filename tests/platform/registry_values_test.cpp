@@ -110,7 +110,7 @@ TEST_F(RegistryValues, TheDefaultValueHasTheEmptyNameAndTheNullName) {
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, ""), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
+TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABadCall) {
     ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678"sv)), ERROR_SUCCESS);
 
     DWORD type = OUTPUT_SENTINEL, size = OUTPUT_SENTINEL;
@@ -120,22 +120,6 @@ TEST_F(RegistryValues, AQueryReportsTheSizeAndRefusesABufferTooSmall) {
     EXPECT_EQ(size, 8u);
 
     BYTE buffer[12];
-    std::memset(buffer, GUARD_BYTE, sizeof buffer);
-    type = OUTPUT_SENTINEL;
-    size = 7;
-    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
-              ERROR_MORE_DATA);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
-    EXPECT_EQ(size, 8u);
-    for (BYTE b : buffer) EXPECT_EQ(b, GUARD_BYTE);
-
-    size = 8;
-    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, &type, buffer, &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(size, 8u);
-    EXPECT_EQ(std::memcmp(buffer, "12345678", 8), 0);
-    EXPECT_EQ(buffer[8], GUARD_BYTE);
-
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(os::RegQueryValueExA(opened.handle, "v", nullptr, nullptr, buffer, nullptr),
@@ -154,14 +138,38 @@ TEST_F(RegistryValues, AMissingValueGivesFileNotFound) {
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
     EXPECT_EQ(size, 0u);
-    BYTE buffer[4];
-    std::memset(buffer, GUARD_BYTE, sizeof buffer);
-    size = sizeof buffer;
-    EXPECT_EQ(os::RegQueryValueExA(opened.handle, "missing", nullptr, &type, buffer, &size),
-              ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(size, sizeof buffer);
-    EXPECT_EQ(buffer[0], GUARD_BYTE);
     EXPECT_EQ(os::RegDeleteValueA(opened.handle, "missing"), ERROR_FILE_NOT_FOUND);
+}
+
+// A query into a buffer writes the value only when it fits, and no byte past it; the size
+// comes back as the value's, or as given when there is no value.
+TEST_F(RegistryValues, AQueryIntoABufferWritesOnlyAValueThatFits) {
+    ASSERT_EQ(set("v", REG_BINARY, bytesOf("12345678"sv)), ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        DWORD given;
+        LONG result;
+        DWORD type;
+        DWORD size;
+        std::string_view written;
+    } cases[] = {
+        {"v", 7, ERROR_MORE_DATA, REG_BINARY, 8, ""},
+        {"v", 8, ERROR_SUCCESS, REG_BINARY, 8, "12345678"},
+        {"missing", 4, ERROR_FILE_NOT_FOUND, REG_NONE, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " into " + std::to_string(c.given) + " bytes");
+        std::vector<BYTE> buffer(12, GUARD_BYTE);
+        DWORD type = OUTPUT_SENTINEL, size = c.given;
+        EXPECT_EQ(
+            os::RegQueryValueExA(opened.handle, c.name, nullptr, &type, buffer.data(), &size),
+            c.result);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(size, c.size);
+        std::vector<BYTE> expected = bytesOf(c.written);
+        expected.resize(buffer.size(), GUARD_BYTE);
+        EXPECT_EQ(buffer, expected);
+    }
 }
 
 TEST_F(RegistryValues, ValueNamesHaveAtMost16383Characters) {
