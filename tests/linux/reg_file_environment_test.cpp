@@ -89,6 +89,16 @@ void writeFile(const std::string& path, const std::vector<BYTE>& bytes) {
 
 const char kApp[] = "Software\\Example Corp\\Example App";
 
+// A saved registry file as UTF-8 text, to look for lines in.
+std::string savedText(const std::string& path) {
+    const std::string bytes = slurp(path);
+    return fromUtf16File(std::vector<BYTE>(bytes.begin(), bytes.end()));
+}
+
+// The key and the value that the child writes before it ends, as a save writes them.
+const char kChildsWrite[] =
+    "\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileChild]\r\n\"written\"=\"by the child\"\r\n";
+
 TEST(RegFileEnvironment, TheNamedFilesAreLoadedBeforeTheFirstCallAndBadOnesAreNamed) {
     ScratchDirectory scratch;
     const std::string second = scratch.path("second.reg"), bad = scratch.path("bad.reg");
@@ -158,12 +168,8 @@ TEST(RegFileEnvironment, TheRegistryIsSavedAtExitAndLoadsBackToTheSameFile) {
                                    {ending, "HKCU", kApp, "MaxRetries"});
         EXPECT_EQ(first.status, 0);
         EXPECT_EQ(first.err, "");
-        const std::string firstText = slurp(saved);
-        const std::string readable = fromUtf16File(std::vector<BYTE>(firstText.begin(), firstText.end()));
-        EXPECT_NE(readable.find("\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileChild]\r\n"
-                                "\"written\"=\"by the child\"\r\n"),
-                  std::string::npos)
-            << readable;
+        const std::string firstText = slurp(saved), readable = savedText(saved);
+        EXPECT_NE(readable.find(kChildsWrite), std::string::npos) << readable;
         EXPECT_NE(readable.find("\"MaxRetries\"=dword:00000005\r\n"), std::string::npos);
         EXPECT_NE(readable.find("\"Greeting\"=\"Grüße, “friend”\"\r\n"), std::string::npos);
 
@@ -199,12 +205,8 @@ TEST(RegFileEnvironment, AForkedCopyThatEndsLaterDoesNotSaveOverTheProcessItCame
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(slurp(scratch.path("child.out")), "4 05 00 00 00\nthe fork ends\n");
     EXPECT_EQ(slurp(scratch.path("child.err")), "");
-    const std::string text = slurp(saved);
-    const std::string readable = fromUtf16File(std::vector<BYTE>(text.begin(), text.end()));
-    EXPECT_NE(readable.find("\r\n[HKEY_CURRENT_USER\\Software\\DuzRegFileChild]\r\n"
-                            "\"written\"=\"by the child\"\r\n"),
-              std::string::npos)
-        << readable;
+    const std::string readable = savedText(saved);
+    EXPECT_NE(readable.find(kChildsWrite), std::string::npos) << readable;
     EXPECT_EQ(readable.find("forked"), std::string::npos) << readable;
     EXPECT_EQ(scratch.entryCount(), 3u);  // the save and the child's output files, nothing else
 }
@@ -269,9 +271,7 @@ TEST(RegFileEnvironment, RelativeNamesStayWithTheStartDirectory) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "4 07 00 00 00\n");
         EXPECT_EQ(run.err, "");
-        const std::string saved = slurp(start + "/saved.reg");
-        EXPECT_NE(fromUtf16File(std::vector<BYTE>(saved.begin(), saved.end()))
-                      .find("\"MaxRetries\"=dword:00000007\r\n"),
+        EXPECT_NE(savedText(start + "/saved.reg").find("\"MaxRetries\"=dword:00000007\r\n"),
                   std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(scratch.path("saved.reg")));
     }
