@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raw_registry.h"
+#include "refused_files.h"
 #include "reg_file_support.h"
 #include "scratch_directory.h"
 #include "stderr_capture.h"
@@ -162,20 +163,11 @@ TEST(RegFileBadInput, ABadFileLoadsNothingAndNamesItsLineAndProblem) {
 
 TEST(RegFileBadInput, AFileThatCannotBeReadIsNamedWithTheReason) {
     ScratchDirectory scratch;
-    const struct {
-        std::string file;
-        const char* reason;
-    } cases[] = {
-        {scratch.path("missing.reg"), "No such file or directory"},
-        {scratch.directory("folder.reg"), "Is a directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        StandardErrorCapture capture(scratch.path("stderr.txt"));
-        EXPECT_FALSE(loadIntoStore(c.file.c_str()));
-        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + c.file + ": cannot be read (" +
-                                        c.reason + "); nothing loaded from it\n");
-    }
+    expectEachRefused(loadIntoStore, "read", "; nothing loaded from it",
+                      {
+                          {scratch.path("missing.reg"), "No such file or directory"},
+                          {scratch.directory("folder.reg"), "Is a directory"},
+                      });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "raw_registry.h"
+#include "refused_files.h"
 #include "reg_file_support.h"
 #include "scratch_directory.h"
 #include "stderr_capture.h"
@@ -278,27 +279,18 @@ TEST(RegFileSave, NothingPlantedInTheFolderIsWrittenThroughOrWaitedOn) {
 // Where no file can be made, the line names the reason, nothing waits on a FIFO on the way,
 // and no new file is left behind.
 TEST(RegFileSave, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
-    ScratchDirectory scratch, captures;
+    ScratchDirectory scratch;
     const std::string fifo = scratch.path("fifo"), file = scratch.file("file");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string overFolder = scratch.directory("folder.reg");
-    const struct {
-        std::string target;
-        const char* reason;
-    } cases[] = {
-        {scratch.path("missing") + "/saved.reg", "No such file or directory"},
-        {overFolder, "Is a directory"},
-        {scratch.path("folder.reg") + "/", "Is a directory"},
-        {fifo + "/saved.reg", "Not a directory"},
-        {file + "/saved.reg", "Not a directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        StandardErrorCapture capture(captures.path("stderr.txt"));
-        EXPECT_FALSE(saveRegFile(c.target.c_str()));
-        EXPECT_EQ(capture.finish(), "Duz64Izu221: registry file " + c.target + ": cannot be written (" +
-                                        c.reason + ")\n");
-    }
+    expectEachRefused([](const char* target) { return saveRegFile(target); }, "written", "",
+                      {
+                          {scratch.path("missing") + "/saved.reg", "No such file or directory"},
+                          {overFolder, "Is a directory"},
+                          {scratch.path("folder.reg") + "/", "Is a directory"},
+                          {fifo + "/saved.reg", "Not a directory"},
+                          {file + "/saved.reg", "Not a directory"},
+                      });
     EXPECT_TRUE(std::filesystem::is_empty(overFolder));
     EXPECT_EQ(scratch.entryCount(), 3u);  // the FIFO, the file and the folder: no new file
 }
