@@ -93,22 +93,93 @@ bool spelledWithin(const char* innerRoot, const WCHAR* inner, const char* outerR
     }
 }
 
-// Resolves both roots; on 0 both are held.
-RegStatus resolveBoth(const WCHAR* sourceRoot, const WCHAR* destRoot, const WCHAR* machine,
-                      HKEY* source, HKEY* dest) {
-    RegStatus status = regResolveRootWide(sourceRoot, source, machine);
-    if (status != REG_STATUS_OK) return status;
-    status = regResolveRootWide(destRoot, dest, machine);
-    if (status != REG_STATUS_OK) regCloseWide(nullptr, machine, *source);
-    return status;
-}
-
 bool sourceExists(HKEY root, const WCHAR* path, RegStatus* status) {
     HKEY key = nullptr;
     const LONG opened = os::RegOpenKeyExW(root, path, 0, KEY_READ, &key);
     if (opened == ERROR_SUCCESS) os::RegCloseKey(key);
     *status = regMapStatus(opened);
     return opened == ERROR_SUCCESS;
+}
+
+// The two trees of a copy or a replacement: each root held (resolved, or connected when remote)
+// with its full name, and the path below it.
+struct TreePair {
+    HKEY source;
+    const char* sourceName;
+    const WCHAR* sourcePath;
+    HKEY dest;
+    const char* destName;
+    const WCHAR* destPath;
+    bool remote;
+};
+
+// The relation of the two keys by what they are, as regTreeRelationBelow tells it.
+RegStatus relationOf(const TreePair& pair, KeyRelation* relation) {
+    return regTreeRelationBelow(pair.sourceName, pair.source, pair.sourcePath, pair.destName,
+                                pair.dest, pair.destPath, pair.remote, relation);
+}
+
+// The first steps of both routines, and their last: resolves both roots and, when the source
+// exists, takes the routine's own steps on the pair; closes both roots again.
+RegStatus withExistingSource(const WCHAR* sourceRoot, const WCHAR* sourcePath,
+                             const WCHAR* destRoot, const WCHAR* destPath, const WCHAR* machine,
+                             RegStatus (*steps)(const TreePair& pair)) {
+    HKEY source = nullptr;
+    RegStatus status = regResolveRootWide(sourceRoot, &source, machine);
+    if (status != REG_STATUS_OK) return status;
+    HKEY dest = nullptr;
+    status = regResolveRootWide(destRoot, &dest, machine);
+    if (status != REG_STATUS_OK) {
+        regCloseWide(nullptr, machine, source);
+        return status;
+    }
+    const TreePair pair{source, regRootNameWide(sourceRoot), sourcePath, dest,
+                        regRootNameWide(destRoot), destPath, machine != nullptr};
+    if (sourceExists(source, sourcePath, &status)) status = steps(pair);
+    regCloseWide(nullptr, machine, dest);
+    regCloseWide(nullptr, machine, source);
+    return status;
+}
+
+// The copy's own steps.
+RegStatus copyPair(const TreePair& pair) {
+    // A destination below the source would show up among the source's subkeys and be copied
+    // into itself without end. The spelling decides the plain cases without a call; the keys'
+    // own names decide the others (another name of the same key).
+    if (spelledWithin(pair.destName, pair.destPath, pair.sourceName, pair.sourcePath) &&
+        !spelledWithin(pair.sourceName, pair.sourcePath, pair.destName, pair.destPath))
+        return REG_STATUS_INDETERMINATE;
+    KeyRelation relation = KEY_RELATION_APART;
+    RegStatus status = relationOf(pair, &relation);
+    if (status != REG_STATUS_OK) return status;
+    if (relation == KEY_RELATION_FIRST_INSIDE) return REG_STATUS_INDETERMINATE;
+    status = checkTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
+    if (status != REG_STATUS_OK) return status;
+    return copyTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
+}
+
+// The replacement's own steps.
+RegStatus replacePair(const TreePair& pair) {
+    // Deleting a destination that is the source, holds it or lies inside it would delete the
+    // source or part of it before it is copied: by the spelling, then by the keys' own names,
+    // which see through every other name of a key.
+    if (spelledWithin(pair.destName, pair.destPath, pair.sourceName, pair.sourcePath) ||
+        spelledWithin(pair.sourceName, pair.sourcePath, pair.destName, pair.destPath) ||
+        regIsRootPathWide(pair.destPath))
+        return REG_STATUS_INDETERMINATE;
+    KeyRelation relation = KEY_RELATION_APART;
+    RegStatus status = relationOf(pair, &relation);
+    if (status != REG_STATUS_OK) return status;
+    if (relation != KEY_RELATION_APART) return REG_STATUS_INDETERMINATE;
+    // A source that cannot be copied keeps the destination as it is; the destination's own
+    // links need no look, as they go with it, each deleted itself.
+    status = checkTree(pair.source, pair.sourcePath, nullptr, nullptr);
+    if (status != REG_STATUS_OK) return status;
+    status = regDeleteTreeBelow(pair.dest, pair.destPath);
+    if (status != REG_STATUS_OK && status != REG_STATUS_KEY_NOT_FOUND) return status;
+    // From here a failure (the source changed since the check) leaves the destination partly
+    // copied; nothing is rolled back.
+    return copyTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
 }
 
 }  // namespace
@@ -125,73 +196,12 @@ RegStatus regDeleteTreeWide(const WCHAR* rootName, const WCHAR* path, const WCHA
 
 RegStatus regCopyTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
                           const WCHAR* destRoot, const WCHAR* destPath, const WCHAR* machine) {
-    HKEY source = nullptr;
-    HKEY dest = nullptr;
-    RegStatus status = resolveBoth(sourceRoot, destRoot, machine, &source, &dest);
-    if (status != REG_STATUS_OK) return status;
-    const char* sourceName = regRootNameWide(sourceRoot);
-    const char* destName = regRootNameWide(destRoot);
-    const bool within = spelledWithin(destName, destPath, sourceName, sourcePath);
-    if (sourceExists(source, sourcePath, &status)) {
-        // A destination below the source would show up among the source's subkeys and be
-        // copied into itself without end. The spelling decides the plain cases without a call;
-        // the keys' own names decide the others (another name of the same key).
-        KeyRelation relation = KEY_RELATION_APART;
-        if (within && !spelledWithin(sourceName, sourcePath, destName, destPath))
-            status = REG_STATUS_INDETERMINATE;
-        else
-            status = regTreeRelationBelow(sourceName, source, sourcePath, destName, dest,
-                                          destPath, machine != nullptr, &relation);
-        if (status == REG_STATUS_OK && relation == KEY_RELATION_FIRST_INSIDE)
-            status = REG_STATUS_INDETERMINATE;
-        if (status == REG_STATUS_OK)
-            status = checkTree(source, sourcePath, dest, destPath);
-        if (status == REG_STATUS_OK)
-            status = copyTree(source, sourcePath, dest, destPath);
-    }
-    regCloseWide(nullptr, machine, dest);
-    regCloseWide(nullptr, machine, source);
-    return status;
+    return withExistingSource(sourceRoot, sourcePath, destRoot, destPath, machine, copyPair);
 }
 
 RegStatus regReplaceTreeWide(const WCHAR* sourceRoot, const WCHAR* sourcePath,
                              const WCHAR* destRoot, const WCHAR* destPath, const WCHAR* machine) {
-    HKEY source = nullptr;
-    HKEY dest = nullptr;
-    RegStatus status = resolveBoth(sourceRoot, destRoot, machine, &source, &dest);
-    if (status != REG_STATUS_OK) return status;
-    const char* sourceName = regRootNameWide(sourceRoot);
-    const char* destName = regRootNameWide(destRoot);
-    if (sourceExists(source, sourcePath, &status)) {
-        // Deleting a destination that is the source, holds it or lies inside it would delete
-        // the source or part of it before it is copied: by the spelling, then by the keys' own
-        // names, which see through every other name of a key.
-        KeyRelation relation = KEY_RELATION_APART;
-        if (spelledWithin(destName, destPath, sourceName, sourcePath) ||
-            spelledWithin(sourceName, sourcePath, destName, destPath) ||
-            regIsRootPathWide(destPath))
-            status = REG_STATUS_INDETERMINATE;
-        else
-            status = regTreeRelationBelow(sourceName, source, sourcePath, destName, dest,
-                                          destPath, machine != nullptr, &relation);
-        if (status == REG_STATUS_OK && relation != KEY_RELATION_APART)
-            status = REG_STATUS_INDETERMINATE;
-        if (status == REG_STATUS_OK) {
-            // A source that cannot be copied keeps the destination as it is; the destination's
-            // own links need no look, as they go with it, each deleted itself.
-            status = checkTree(source, sourcePath, nullptr, nullptr);
-        }
-        if (status == REG_STATUS_OK) {
-            status = regDeleteTreeBelow(dest, destPath);
-            // From here a failure (the source changed since the check) leaves the destination
-            // partly copied; nothing is rolled back.
-            if (status == REG_STATUS_OK || status == REG_STATUS_KEY_NOT_FOUND)
-                status = copyTree(source, sourcePath, dest, destPath);
-        }
-    }
-    regCloseWide(nullptr, machine, dest);
-    regCloseWide(nullptr, machine, source);
-    return status;
+    return withExistingSource(sourceRoot, sourcePath, destRoot, destPath, machine, replacePair);
 }
 
 }  // namespace duz

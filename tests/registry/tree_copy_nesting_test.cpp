@@ -1,6 +1,6 @@
 // regCopyTree between keys that lie inside one another: a destination below the source is
-// refused before anything happens, a copy onto itself changes nothing, and a source below
-// the destination is copied.
+// refused before anything happens, a copy onto itself changes nothing (in both forms of the
+// routine), and a source below the destination is copied.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "registry_lib.h"
 #include "test_key.h"
 #include "tree_fixture.h"
+#include "tree_forms.h"
 
 using namespace tree_fixture;
 
@@ -70,11 +71,12 @@ TEST(TreeCopyNesting, CopyOntoItselfChangesNothing) {
         {"other letter case and a trailing backslash", TestKey::rootName, key.below("A"),
          "Hkey_Current_User", lower(key.below("a\\"))},
     };
+    for (const TreeForm& form : treeForms)
     for (const Pair& p : pairs) {
-        SCOPED_TRACE(p.label);
+        SCOPED_TRACE(std::string(form.label) + ", " + p.label);
         duzFaultReset();
-        EXPECT_EQ(regCopyTree(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
-                              p.destPath.c_str(), nullptr),
+        EXPECT_EQ(form.copy(p.sourceRoot.c_str(), p.sourcePath.c_str(), p.destRoot.c_str(),
+                            p.destPath.c_str(), nullptr),
                   REG_STATUS_OK);
         EXPECT_NOTHING_HELD();
         EXPECT_EQ(describe(readTree(key.path())), describe(before));

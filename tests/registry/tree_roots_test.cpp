@@ -1,7 +1,7 @@
 // regCopyTree and regReplaceTree into a root without subkeys: the root's own full name is known
 // without one, so the overlap check decides and the copy goes ahead. The stand-in's
 // HKEY_CLASSES_ROOT starts empty; under Wine it holds keys, and the same calls must still work.
-// In both forms of the routines.
+// In both forms of the routines; and the UTF-16 replacement never deletes a root itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,27 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
         deleteKeyTree(HKEY_CLASSES_ROOT, leaf);
     }
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, leaf));
+}
+
+// A destination that names a root itself is refused, as the UTF-16 deletion refuses one, also
+// when the source lies in another root, where neither the spelling nor the full names see an
+// overlap. (The byte form replaces as regDeleteTree deletes, which takes a root's subkeys.)
+TEST_P(TreeIntoRoot, TheUtf16ReplacementLeavesAWholeRootAlone) {
+    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
+    const std::string kept =
+        "Duz64Izu221Tests-kept-" + key.path().substr(key.path().rfind('-') + 1);
+    ASSERT_EQ(createRawKey(HKEY_CLASSES_ROOT, kept), ERROR_SUCCESS);
+    const tree_fixture::TreeForm& utf16 = tree_fixture::treeForms[1];
+    for (const char* root : {"", "\\\\"}) {
+        SCOPED_TRACE(std::string("destination \"") + root + "\"");
+        duzFaultReset();
+        EXPECT_EQ(utf16.replace(TestKey::rootName, key.below("src").c_str(), "HKEY_CLASSES_ROOT",
+                                root, machine()),
+                  REG_STATUS_INDETERMINATE);
+        EXPECT_NOTHING_HELD();
+        EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, kept));
+    }
+    deleteKeyTree(HKEY_CLASSES_ROOT, kept);
 }
 
 DUZ_INSTANTIATE_MACHINE_CASES(TreeIntoRoot);
