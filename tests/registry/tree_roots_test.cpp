@@ -54,7 +54,7 @@ TEST_P(TreeIntoRoot, ARootWithoutSubKeysReceivesCopiesAndReplaces) {
 // when the source lies in another root, where neither the spelling nor the full names see an
 // overlap. (The byte form replaces as regDeleteTree deletes, which takes a root's subkeys.)
 TEST_P(TreeIntoRoot, TheUtf16ReplacementLeavesAWholeRootAlone) {
-    setValue(key.below("src"), "s", REG_SZ, textBytes("source"));
+    setValue(TestKey::root(), key.below("src"), "s", REG_SZ, textBytes("source"));
     const std::string kept =
         "Duz64Izu221Tests-kept-" + key.path().substr(key.path().rfind('-') + 1);
     ASSERT_EQ(createRawKey(HKEY_CLASSES_ROOT, kept), ERROR_SUCCESS);
