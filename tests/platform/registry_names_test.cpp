@@ -163,11 +163,21 @@ TEST_F(RegistryNames, EnumerationFollowsFoldedUnits) {
 
 // A name of the code page's own characters, enumerated into buffers of every size up to and
 // beyond its length: RegEnumKeyA writes it whole with its terminator or leaves the buffer as
-// it was; RegEnumValueA writes it whole or reports that it does not fit, and neither writes
-// past the size given.
+// it was; RegEnumValueA writes it whole, or cuts it after the last whole character that fits
+// before the terminator, which ends the buffer, leaving the bytes between as they were.
 TEST_F(RegistryNames, EnumeratedNamesOfTheCodePageFitOnlyWhole) {
     const std::string name = toAnsi(codePageText().name);
     ASSERT_FALSE(name.empty());
+    // The name's first whole characters within the bytes.
+    const auto cut = [&](size_t bytes) {
+        std::string whole;
+        for (const std::u16string& character : charactersOf(codePageText().name)) {
+            const std::string next = whole + toAnsi(character);
+            if (next.size() > bytes) break;
+            whole = next;
+        }
+        return whole;
+    };
     OpenedKey created;
     ASSERT_EQ(createAndOpenKey(TestKey::root(), key.below(name), &created), ERROR_SUCCESS);
     ASSERT_EQ(os::RegSetValueExA(opened.handle, name.c_str(), 0, REG_DWORD,
@@ -201,8 +211,15 @@ TEST_F(RegistryNames, EnumeratedNamesOfTheCodePageFitOnlyWhole) {
         EXPECT_EQ(nameSize, fits ? name.size() : size);
         if (fits) {
             EXPECT_EQ(shown(buffer), shown(name));
+            EXPECT_TRUE(untouchedFrom(name.size() + 1));
+        } else if (size > 0) {
+            std::string expected = cut(size - 1);
+            expected.resize(size - 1, GUARD_CHAR);
+            EXPECT_EQ(shown(std::string(buffer, size)), shown(expected + '\0'));
+            EXPECT_TRUE(untouchedFrom(size));
+        } else {
+            EXPECT_TRUE(untouchedFrom(0));
         }
-        EXPECT_TRUE(untouchedFrom(fits ? name.size() + 1 : size));
     }
 }
 

@@ -17,5 +17,8 @@ size_t registryToWide(const char* text, size_t bytes, char16_t* output, size_t s
 // their count, with all of them stored when output is not null and size holds them; when it
 // does not, output is left as it was.
 size_t registryToAnsi(const void* units, size_t count, char* output, size_t size);
+// The same cut to size: the whole characters that fit stored, the bytes after them left as
+// they were.
+void registryToAnsiCut(const void* units, size_t count, char* output, size_t size);
 
 }  // namespace duz::codepage

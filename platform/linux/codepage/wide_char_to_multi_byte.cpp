@@ -119,6 +119,12 @@ size_t registryToAnsi(const void* units, size_t count, char* output, size_t size
     return out.count;
 }
 
+void registryToAnsiCut(const void* units, size_t count, char* output, size_t size) {
+    Output<char> out{output, size};
+    convert(resolve(CP_ACP), WideText{static_cast<const unsigned char*>(units), count}, out,
+            nullptr, nullptr);
+}
+
 }  // namespace duz::codepage
 
 namespace duz::target {

@@ -83,13 +83,14 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD 
         if (dataSize) *dataSize = length;
         // The name goes straight into the buffer when it and the data fit. One that does not
         // fit is cut to the buffer, terminator included, while the name size stays as it was
-        // given: what Wine and Windows both do.
+        // given: what Wine and Windows both do. Wine cuts it after the last whole character
+        // that fits and leaves the bytes up to the terminator as they were.
         const Name& valueName = *entryName;
         const size_t nameLength = ansiName(valueName, dataFits ? name : nullptr, *nameSize);
         if (nameLength >= *nameSize) {
             if (*nameSize) {
-                std::memcpy(name, fromUnits(valueName.data(), valueName.size()).data(),
-                            *nameSize - 1);
+                duz::codepage::registryToAnsiCut(valueName.data(), valueName.size(), name,
+                                                 *nameSize - 1);
                 name[*nameSize - 1] = '\0';
             }
             return ERROR_MORE_DATA;
