@@ -135,6 +135,14 @@ TEST(RegFileDepth, AFilesDeepestPathLoadsAndSavesAndDeepTreesGoWithoutRecursion)
     });
 }
 
+// Each name copied once takes milliseconds (tenths of a second with the sanitizers' checks on
+// every copy); each name copied once per level below it, seconds (minutes with the sanitizers).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto NAME_TIME_BOUND = std::chrono::seconds(10);
+#else
+constexpr auto NAME_TIME_BOUND = std::chrono::seconds(1);
+#endif
+
 // A key's full name at any depth comes at once: here 40000 levels of the longest names a key
 // may have, twenty million bytes of name, which a step per level over the whole name so far
 // would take seconds to build.
@@ -164,7 +172,7 @@ TEST(RegFileDepth, TheFullNameOfAKeyFarBelowTheFileDepthIsBuiltInOnePass) {
     std::vector<BYTE> block(needed, 0xbd);
     EXPECT_EQ(os::NtQueryKey(at.handle, KeyNameInformation, block.data(), needed, &needed),
               STATUS_SUCCESS);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, NAME_TIME_BOUND);
     at.close();
     KEY_NAME_INFORMATION info;
     std::memcpy(&info, block.data(), nameOffset);
