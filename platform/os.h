@@ -1,7 +1,7 @@
 // The one layer through which the system's code reaches the operating system: the Windows
 // registry (with ntdll's NtQueryKey, which tells a key's full name, NtDeleteKey, which deletes
 // the key a handle names, registry links included, and the full name of the current user's
-// key), code-page and desktop functions and the C runtime, under their Windows
+// key), code-page, file and desktop functions and the C runtime, under their Windows
 // names and types. The production build forwards each call to the target's own facility (the
 // real API on Windows, our stand-ins on Linux); the test build links a recording,
 // fault-injecting layer in its place.
@@ -125,7 +125,10 @@ struct FileStatus {
     X(LRESULT, SendMessageTimeoutA,                                                                \
       (HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,          \
        PDWORD_PTR result),                                                                         \
-      (window, message, wParam, lParam, flags, timeout, result), FAILS_BY_ZERO)
+      (window, message, wParam, lParam, flags, timeout, result), FAILS_BY_ZERO)                 \
+    X(BOOL, MoveFileExW, (LPCWSTR existing, LPCWSTR replacement, DWORD flags),                    \
+      (existing, replacement, flags), FAILS_BY_ZERO)                                               \
+    X(DWORD, GetLastError, (), (), NEVER_FAILS)
 // The runtime library's functions, and the lock around its environment, which each target
 // provides in its own code:
 #define DUZ_OS_RUNTIME_FUNCTIONS(X)                                                                \

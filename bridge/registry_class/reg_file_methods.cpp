@@ -1,5 +1,5 @@
-// The Registry methods on registry files and on the Linux stand-in itself: each takes its
-// arguments, calls one routine and reports.
+// The Registry methods on registry files, the file an export replaces, and the Linux stand-in
+// itself: each takes its arguments, calls one routine and reports.
 #include "java_errors.h"
 #include "registry_call.h"
 #include "registry_class_methods.h"
@@ -44,4 +44,16 @@ DUZ_REGISTRY_NATIVE(void, resetStandIn)(JNIEnv* env, jclass) {
         throwByName(env, "java/lang/UnsupportedOperationException",
                     "Registry.resetStandIn empties the Linux stand-in registry only; on Windows "
                     "the registry is the real one, which it leaves untouched");
+}
+
+// As one step, and written through, so that once the call returns the file replaced is gone
+// for good and the new one is in its place on the disk.
+DUZ_REGISTRY_NATIVE(jint, replaceFile)(JNIEnv* env, jclass, jstring from, jstring to) {
+    StringArgument arguments[] = {wideArgument(from, "from"), wideArgument(to, "to")};
+    if (!takeArguments(env, arguments, 2)) return 0;
+    const BOOL moved = os::MoveFileExW(arguments[0].wide, arguments[1].wide,
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const DWORD error = moved ? ERROR_SUCCESS : os::GetLastError();
+    releaseArguments(env, arguments, 2);
+    return static_cast<jint>(error);
 }

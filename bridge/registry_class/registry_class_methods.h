@@ -56,5 +56,8 @@ DUZ_REGISTRY_NATIVE(jbyteArray, exportRegFile)(JNIEnv* env, jclass cls, jstring 
                                                jstring root, jstring path);
 // Empties the Linux stand-in registry; UnsupportedOperationException on Windows.
 DUZ_REGISTRY_NATIVE(void, resetStandIn)(JNIEnv* env, jclass cls);
+// Renames the file from over the file to, written through to the disk; 0, or the Windows error
+// code of the failure.
+DUZ_REGISTRY_NATIVE(jint, replaceFile)(JNIEnv* env, jclass cls, jstring from, jstring to);
 
 }  // extern "C"

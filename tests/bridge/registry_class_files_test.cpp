@@ -1,10 +1,16 @@
-// The Registry class's registry files and the stand-in's reset through the fake JVM: what Java
-// receives, the exception of a bad file, and nothing held on any path.
+// The Registry class's registry files, the rename of an export over the file it replaces, and
+// the stand-in's reset through the fake JVM: what Java receives, the exception of a bad file,
+// and nothing held on any path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "registry_class_test.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -63,6 +69,83 @@ TEST_F(RegistryClassFiles, TheResetEmptiesOnlyTheLinuxStandIn) {
     EXPECT_EQ(last->pendingException().className, "");
     EXPECT_FALSE(keyExists(below(u"kept")));
 #endif
+}
+
+// The scratch directory's names are ASCII.
+std::u16string widened(const std::string& path) { return std::u16string(path.begin(), path.end()); }
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// What the file holds, or "(none)" when there is no file of that name.
+std::string textOf(const std::string& path) {
+    if (!std::filesystem::is_regular_file(path)) return "(none)";
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The new file takes the old one's place as one step, asked to be written through to the disk;
+// a failure gives its Windows code and leaves both names as they were.
+TEST_F(RegistryClassFiles, AFileIsRenamedOverAnotherWrittenThroughOrLeftAsItWas) {
+    struct Case {
+        const char* label;
+        std::function<std::string(const ScratchDirectory&)> to;  // makes what lies there
+        bool fromExists;
+        jint expected;
+    };
+    const char separator = std::filesystem::path::preferred_separator;
+    const Case cases[] = {
+        {"over a file", [](const ScratchDirectory& s) { writeText(s.path("old.reg"), "old");
+                                                        return s.path("old.reg"); }, true, 0},
+        {"to a name not taken", [](const ScratchDirectory& s) { return s.path("free.reg"); }, true, 0},
+        {"from a name not taken", [](const ScratchDirectory& s) { writeText(s.path("old.reg"), "old");
+                                                                   return s.path("old.reg"); },
+         false, ERROR_FILE_NOT_FOUND},
+        {"into a folder that is not there",
+         [=](const ScratchDirectory& s) { return s.path("nowhere") + separator + "old.reg"; }, true,
+         ERROR_PATH_NOT_FOUND},
+        {"over a folder", [](const ScratchDirectory& s) { return s.directory("old.reg"); }, true,
+         ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDirectory scratch;
+        const std::string from = scratch.path("new.reg");
+        if (c.fromExists) writeText(from, "new");
+        const std::string to = c.to(scratch);
+        const std::string before = textOf(to);
+        reg->faultReset();
+        EXPECT_EQ(replaceFile(widened(from), widened(to)), c.expected);
+        EXPECT_EQ(last->pendingException().className, "");
+        DuzFaultCall call{};
+        ASSERT_EQ(reg->faultLastCall(DUZ_MoveFileExW, &call), 1);
+        EXPECT_EQ(call.options, static_cast<uint32_t>(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+        EXPECT_EQ(textOf(to), c.expected == 0 ? "new" : before);
+        EXPECT_EQ(textOf(from), c.expected == 0 || !c.fromExists ? "(none)" : "new");
+    }
+}
+
+// A rename that the system refuses (here planned) reports the system's code, with nothing
+// moved; a null name throws naming it, before anything is tried.
+TEST_F(RegistryClassFiles, ARefusedRenameGivesTheSystemsCodeAndANullNameThrows) {
+    ScratchDirectory scratch;
+    const std::string from = scratch.path("new.reg"), to = scratch.path("old.reg");
+    writeText(from, "new");
+    writeText(to, "old");
+    reg->faultFail(DUZ_MoveFileExW, 1, ERROR_SHARING_VIOLATION, 0);
+    EXPECT_EQ(replaceFile(widened(from), widened(to)), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(textOf(from), "new");
+    EXPECT_EQ(textOf(to), "old");
+    for (const bool fromNull : {true, false}) {
+        SCOPED_TRACE(fromNull ? "from null" : "to null");
+        last = std::make_unique<FakeJvm>();
+        const jstring fromText = fromNull ? nullptr : last->string(widened(from));
+        const jstring toText = fromNull ? last->string(widened(to)) : nullptr;
+        EXPECT_EQ(reg->replaceFile(last->env(), nullptr, fromText, toText), 0);
+        EXPECT_EQ(last->pendingException().className, "java/lang/NullPointerException");
+        EXPECT_EQ(last->pendingException().message, fromNull ? u"from" : u"to");
+        EXPECT_EQ(last->heldStrings(), 0);
+    }
+    EXPECT_EQ(textOf(to), "old");
 }
 
 TEST_F(RegistryClassFiles, EveryFailingStepOfAnImportOrExportHoldsNothing) {

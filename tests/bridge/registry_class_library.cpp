@@ -25,8 +25,10 @@ bool resolveAll(LoadedModule module, RegistryClassLibrary* library, std::string*
     DUZ_RESOLVE_METHOD(importRegFile);
     DUZ_RESOLVE_METHOD(exportRegFile);
     DUZ_RESOLVE_METHOD(resetStandIn);
+    DUZ_RESOLVE_METHOD(replaceFile);
 #undef DUZ_RESOLVE_METHOD
     all &= resolveFaultControls(module, &l, missing);
+    all &= resolve(module, "duzFaultLastCall", &l.faultLastCall, missing);
     return all;
 }
 

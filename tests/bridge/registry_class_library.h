@@ -29,6 +29,8 @@ struct RegistryClassLibrary : FaultControls {
     DUZ_REGISTRY_METHOD(importRegFile);
     DUZ_REGISTRY_METHOD(exportRegFile);
     DUZ_REGISTRY_METHOD(resetStandIn);
+    DUZ_REGISTRY_METHOD(replaceFile);
+    decltype(&duzFaultLastCall) faultLastCall;
 };
 
 #undef DUZ_REGISTRY_METHOD

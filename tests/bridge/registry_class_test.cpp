@@ -125,6 +125,11 @@ std::optional<Bytes> RegistryClassTest::exportRegFile(const std::u16string& path
 
 void RegistryClassTest::resetStandIn() { reg->resetStandIn(fresh(), nullptr); }
 
+jint RegistryClassTest::replaceFile(const std::u16string& from, const std::u16string& to) {
+    JNIEnv* env = fresh();
+    return reg->replaceFile(env, nullptr, text(from), text(to));
+}
+
 RegistryFailure RegistryClassTest::failure() const {
     const JavaThrowable thrown = last->pendingException();
     EXPECT_EQ(thrown.className, registryException);

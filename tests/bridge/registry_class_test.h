@@ -46,6 +46,7 @@ protected:
     void importRegFile(const Bytes& file, const std::u16string& fileName);
     std::optional<Bytes> exportRegFile(const std::u16string& path);
     void resetStandIn();
+    jint replaceFile(const std::u16string& from, const std::u16string& to);
 
     // The failure that the last call threw as RegistryException; a test failure when it threw
     // nothing or something else.

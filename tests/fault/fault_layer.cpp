@@ -246,6 +246,12 @@ void describe(Call<DUZ_SendMessageTimeoutA>, OsCallRecord& r, HWND window, UINT 
     setText(r, reinterpret_cast<LPCSTR>(lParam));
 }
 
+// The existing file's name is the text, the flags the options.
+void describe(Call<DUZ_MoveFileExW>, OsCallRecord& r, LPCWSTR existing, LPCWSTR, DWORD flags) {
+    setText(r, existing);
+    r.options = flags;
+}
+
 // What a call hands out when it succeeds, and what it releases: tracked until released.
 template <DuzOsCall C, class R, class... A>
 void handedOut(Call<C>, R, A...) {}

@@ -19,7 +19,7 @@ struct OsCallRecord {
                                // timeout (SendMessageTimeoutA)
     std::string keyClass;      // class text (create)
     std::u16string wideKeyClass;  // the same, given to RegCreateKeyExW
-    DWORD options = 0;         // options (open, create), flags (SendMessageTimeoutA)
+    DWORD options = 0;         // options (open, create), flags (SendMessageTimeoutA, MoveFileExW)
     HWND window = nullptr;     // the window a message was sent to
     bool hasSecurity = false;  // create: a security attributes record was given
     SECURITY_ATTRIBUTES security{};

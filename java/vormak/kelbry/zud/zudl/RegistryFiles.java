@@ -4,6 +4,8 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
+import java.nio.file.FileSystemException;
+import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
 import java.nio.file.Path;
@@ -49,7 +51,9 @@ final class RegistryFiles {
     /**
      * Replaces the file with the bytes at once: they go to a new file beside it, created
      * exclusively (never through a link) under an unpredictable name, which is synced and then
-     * renamed over the target. On failure the new file is removed and the target is as it was.
+     * renamed over the target, the rename made durable too: on Windows written through
+     * ({@code MoveFileExW}, as Java's own move cannot ask for it), elsewhere by syncing the
+     * directory. On failure the new file is removed and the target is as it was.
      */
     static void replace(Path file, byte[] bytes) throws IOException {
         Path target = file.toAbsolutePath();
@@ -62,12 +66,30 @@ final class RegistryFiles {
                 while (buffer.hasRemaining()) channel.write(buffer);
                 channel.force(true);
             }
-            Files.move(fresh, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+            boolean writtenThrough = RegistryNatives.WINDOWS && target.getFileSystem() == FileSystems.getDefault();
+            if (writtenThrough) {
+                int error = RegistryNatives.replaceFile(win32Name(fresh), win32Name(target));
+                if (error != 0) {
+                    throw new FileSystemException(fresh.toString(), target.toString(),
+                            "cannot be renamed over it (Windows error " + error + ")");
+                }
+            } else {
+                Files.move(fresh, target, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+            }
             done = true;
-            syncDirectory(directory);
+            if (!writtenThrough) syncDirectory(directory);
         } finally {
             if (!done) Files.deleteIfExists(fresh);
         }
+    }
+
+    // An absolute name as the Windows functions take it: a long one (248 characters or more,
+    // which the plain form does not reliably reach) in the form without a length limit, as Java
+    // names files itself.
+    private static String win32Name(Path absolute) {
+        String name = absolute.toString();
+        if (name.length() < 248 || name.startsWith("\\\\?\\")) return name;
+        return name.startsWith("\\\\") ? "\\\\?\\UNC\\" + name.substring(2) : "\\\\?\\" + name;
     }
 
     // Mode 0600 where the file system has POSIX permissions.

@@ -11,6 +11,9 @@ final class RegistryNatives {
     /** The Windows library of these methods, as {@code System.loadLibrary} takes its name. */
     static final String LIBRARY = "Duz64Izu221RegistryJni";
 
+    /** Whether the JVM runs on Windows, where these methods are a library of their own. */
+    static final boolean WINDOWS = isWindows();
+
     static {
         // The native class loads the library, which on Linux holds these methods too, so that
         // the two classes see one registry; on Windows they are a library of their own.
@@ -21,13 +24,17 @@ final class RegistryNatives {
             error.initCause(e);
             throw error;
         }
-        String osName = System.getProperty("os.name");
-        if (osName != null && osName.toLowerCase(Locale.ROOT).startsWith("windows")) {
+        if (WINDOWS) {
             NativeLoader.load(LIBRARY);
         }
     }
 
     private RegistryNatives() {}
+
+    private static boolean isWindows() {
+        String osName = System.getProperty("os.name");
+        return osName != null && osName.toLowerCase(Locale.ROOT).startsWith("windows");
+    }
 
     static native boolean keyExists(String machine, String root, String path);
 
@@ -72,4 +79,12 @@ final class RegistryNatives {
 
     /** Empties the Linux stand-in registry; UnsupportedOperationException on Windows. */
     static native void resetStandIn();
+
+    /**
+     * Renames the file {@code from} over the file {@code to} as one step written through to the
+     * disk ({@code MoveFileExW} with {@code MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH}).
+     *
+     * @return 0, or the Windows error code of the failure
+     */
+    static native int replaceFile(String from, String to);
 }
