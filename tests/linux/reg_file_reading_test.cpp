@@ -29,9 +29,25 @@ bool writeAll(int fd, const std::string& text) {
     return ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-void wipe() {
+// The file's value is in the registry; then it is removed again.
+void expectTheFileLoaded() {
+    EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
+              describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
     const std::string text = "REGEDIT4\r\n[-HKEY_CURRENT_USER\\Software\\DuzRegFileReading]\r\n";
     ASSERT_TRUE(loadBytesIntoStore("wipe.reg", bytesOf(text).data(), text.size()));
+}
+
+// Loads the FIFO while a thread opens it for writing and, after the delay, writes the file.
+void expectLoadedFromAWriter(const std::string& fifo, std::chrono::milliseconds delay) {
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        std::this_thread::sleep_for(delay);
+        EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
+        ::close(fd);
+    });
+    EXPECT_TRUE(loadIntoStore(fifo.c_str()));
+    writer.join();
+    expectTheFileLoaded();
 }
 
 TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
@@ -40,16 +56,7 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
         SCOPED_TRACE("a FIFO");
         const std::string fifo = scratch.path("fifo.reg");
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        std::thread writer([&] {
-            const int fd = ::open(fifo.c_str(), O_WRONLY);
-            EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
-            ::close(fd);
-        });
-        EXPECT_TRUE(loadIntoStore(fifo.c_str()));
-        writer.join();
-        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
-                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
-        wipe();
+        expectLoadedFromAWriter(fifo, std::chrono::milliseconds(0));
     }
     {
         SCOPED_TRACE("a pipe, as a shell's process substitution hands it on");
@@ -59,9 +66,7 @@ TEST(RegFileReading, AFifoAndAPipeLoadAsAFileDoes) {
         ::close(ends[1]);
         EXPECT_TRUE(loadIntoStore(("/dev/fd/" + std::to_string(ends[0])).c_str()));
         ::close(ends[0]);
-        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
-                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
-        wipe();
+        expectTheFileLoaded();
     }
 }
 
@@ -73,17 +78,7 @@ TEST(RegFileReading, AFifoOrPipeWithNothingWrittenLoadsNothingAndReturns) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     {
         SCOPED_TRACE("a writer that writes only after the wait for one is over");
-        std::thread writer([&] {
-            const int fd = ::open(fifo.c_str(), O_WRONLY);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            EXPECT_TRUE(fd >= 0 && writeAll(fd, kFile));
-            ::close(fd);
-        });
-        EXPECT_TRUE(loadIntoStore(fifo.c_str()));
-        writer.join();
-        EXPECT_EQ(describe(readRawValue(HKEY_CURRENT_USER, kKey, "v")),
-                  describe(storedValue(REG_SZ, bytesOf("read\0"sv))));
-        wipe();
+        expectLoadedFromAWriter(fifo, std::chrono::milliseconds(2500));
     }
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
