@@ -45,6 +45,43 @@ void showList(Run& run, RegStatus status, char** names, int32_t count, bool subK
     regFreeNameList(names, count);
 }
 
+// A routine of one key, and one of two, that gives nothing but its status.
+using OneKeyRoutine = RegStatus (*)(const char* root, const char* path, const char* machine);
+using TwoKeyRoutine = RegStatus (*)(const char* sourceRoot, const char* sourcePath,
+                                    const char* destRoot, const char* destPath,
+                                    const char* machine);
+using ListRoutine = RegStatus (*)(const char* root, const char* path, char*** names,
+                                  int32_t* count, const char* machine);
+
+void onOneKey(Run& run, const char* routineName, OneKeyRoutine routine) {
+    run.out.begin(run.index, routineName);
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    run.out.number("rc", routine(root.c_str(), path.c_str(), nullptr));
+    run.out.end();
+}
+
+void onTwoKeys(Run& run, const char* routineName, TwoKeyRoutine routine) {
+    run.out.begin(run.index, routineName);
+    std::string sourceRoot, sourcePath, destRoot, destPath;
+    drawKey(run, sourceRoot, sourcePath, "from");
+    drawKey(run, destRoot, destPath, "to");
+    run.out.number("rc", routine(sourceRoot.c_str(), sourcePath.c_str(), destRoot.c_str(),
+                                 destPath.c_str(), nullptr));
+    run.out.end();
+}
+
+void listNames(Run& run, const char* routineName, ListRoutine routine, bool subKeys) {
+    run.out.begin(run.index, routineName);
+    std::string root, path;
+    drawKey(run, root, path, "root");
+    char** names = nullptr;
+    int32_t count = -7;
+    const RegStatus status = routine(root.c_str(), path.c_str(), &names, &count, nullptr);
+    showList(run, status, names, count, subKeys);
+    run.out.end();
+}
+
 }  // namespace
 
 void libSetValueBytes(Run& run) {
@@ -129,13 +166,7 @@ void libGetValueOfKind(Run& run) {
     run.out.end();
 }
 
-void libCreateKey(Run& run) {
-    run.out.begin(run.index, "regCreateKey");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    run.out.number("rc", regCreateKey(root.c_str(), path.c_str(), nullptr));
-    run.out.end();
-}
+void libCreateKey(Run& run) { onOneKey(run, "regCreateKey", regCreateKey); }
 
 void libKeyExists(Run& run) {
     run.out.begin(run.index, "regKeyExists");
@@ -147,21 +178,9 @@ void libKeyExists(Run& run) {
     run.out.end();
 }
 
-void libDeleteKey(Run& run) {
-    run.out.begin(run.index, "regDeleteKey");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    run.out.number("rc", regDeleteKey(root.c_str(), path.c_str(), nullptr));
-    run.out.end();
-}
+void libDeleteKey(Run& run) { onOneKey(run, "regDeleteKey", regDeleteKey); }
 
-void libDeleteEmptyKey(Run& run) {
-    run.out.begin(run.index, "regDeleteEmptyKey");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    run.out.number("rc", regDeleteEmptyKey(root.c_str(), path.c_str(), nullptr));
-    run.out.end();
-}
+void libDeleteEmptyKey(Run& run) { onOneKey(run, "regDeleteEmptyKey", regDeleteEmptyKey); }
 
 void libDeleteValue(Run& run) {
     run.out.begin(run.index, "regDeleteValue");
@@ -172,52 +191,12 @@ void libDeleteValue(Run& run) {
     run.out.end();
 }
 
-void libListSubKeys(Run& run) {
-    run.out.begin(run.index, "regListSubKeys");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    char** names = nullptr;
-    int32_t count = -7;
-    const RegStatus status = regListSubKeys(root.c_str(), path.c_str(), &names, &count, nullptr);
-    showList(run, status, names, count, true);
-    run.out.end();
-}
+void libListSubKeys(Run& run) { listNames(run, "regListSubKeys", regListSubKeys, true); }
 
-void libListValueNames(Run& run) {
-    run.out.begin(run.index, "regListValueNames");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    char** names = nullptr;
-    int32_t count = -7;
-    const RegStatus status = regListValueNames(root.c_str(), path.c_str(), &names, &count, nullptr);
-    showList(run, status, names, count, false);
-    run.out.end();
-}
+void libListValueNames(Run& run) { listNames(run, "regListValueNames", regListValueNames, false); }
 
-void libDeleteTree(Run& run) {
-    run.out.begin(run.index, "regDeleteTree");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    run.out.number("rc", regDeleteTree(root.c_str(), path.c_str(), nullptr));
-    run.out.end();
-}
+void libDeleteTree(Run& run) { onOneKey(run, "regDeleteTree", regDeleteTree); }
 
-void libCopyTree(Run& run) {
-    run.out.begin(run.index, "regCopyTree");
-    std::string sourceRoot, sourcePath, destRoot, destPath;
-    drawKey(run, sourceRoot, sourcePath, "from");
-    drawKey(run, destRoot, destPath, "to");
-    run.out.number("rc", regCopyTree(sourceRoot.c_str(), sourcePath.c_str(), destRoot.c_str(),
-                                     destPath.c_str(), nullptr));
-    run.out.end();
-}
+void libCopyTree(Run& run) { onTwoKeys(run, "regCopyTree", regCopyTree); }
 
-void libReplaceTree(Run& run) {
-    run.out.begin(run.index, "regReplaceTree");
-    std::string sourceRoot, sourcePath, destRoot, destPath;
-    drawKey(run, sourceRoot, sourcePath, "from");
-    drawKey(run, destRoot, destPath, "to");
-    run.out.number("rc", regReplaceTree(sourceRoot.c_str(), sourcePath.c_str(), destRoot.c_str(),
-                                        destPath.c_str(), nullptr));
-    run.out.end();
-}
+void libReplaceTree(Run& run) { onTwoKeys(run, "regReplaceTree", regReplaceTree); }
