@@ -52,10 +52,28 @@ void storeInSlot(Run& run, uint32_t slot, LONG result, HKEY key) {
     run.slots[slot] = result == ERROR_SUCCESS ? key : nullptr;
 }
 
+// A value name of the pool, now and then a null one, shown.
 const char* drawNullableValueName(Run& run, std::string& name) {
-    if (run.prng.percent(5)) return nullptr;
-    name = drawValueName(run.prng, run.names);
-    return name.c_str();
+    const char* drawn = nullptr;
+    if (!run.prng.percent(5)) {
+        name = drawValueName(run.prng, run.names);
+        drawn = name.c_str();
+    }
+    run.out.text("name", drawn);
+    return drawn;
+}
+
+// Begins the operation's record and, when the key it works on can be had, takes the step on
+// that key and lets it go.
+template <class Step>
+void onTargetKey(Run& run, const char* routineName, Step step) {
+    run.out.begin(run.index, routineName);
+    const TargetKey target = acquire(run);
+    if (target.key) {
+        step(target.key);
+        release(run, target);
+    }
+    run.out.end();
 }
 
 // A name or data buffer after a read. After ERROR_MORE_DATA their contents are undefined:
@@ -124,34 +142,26 @@ void rawCloseKey(Run& run) {
 }
 
 void rawSetValue(Run& run) {
-    run.out.begin(run.index, "RegSetValueExA");
-    const TargetKey target = acquire(run);
-    if (target.key) {
+    onTargetKey(run, "RegSetValueExA", [&](HKEY key) {
         std::string name;
         const char* namePointer = drawNullableValueName(run, name);
         const DWORD type = drawType(run.prng);
         const std::vector<BYTE> data = drawData(run.prng, type);
         const DWORD size = static_cast<DWORD>(data.size() - 1);
         const bool nullData = size == 0 && run.prng.percent(20);
-        run.out.text("name", namePointer);
         run.out.number("type", type);
         run.out.number("size", size);
         run.out.number("next", data[size]);
         run.out.number("nullData", nullData);
-        run.out.number("rc", os::RegSetValueExA(target.key, namePointer, 0, type,
+        run.out.number("rc", os::RegSetValueExA(key, namePointer, 0, type,
                                                 nullData ? nullptr : data.data(), size));
-        release(run, target);
-    }
-    run.out.end();
+    });
 }
 
 void rawQueryValue(Run& run) {
-    run.out.begin(run.index, "RegQueryValueExA");
-    const TargetKey target = acquire(run);
-    if (target.key) {
+    onTargetKey(run, "RegQueryValueExA", [&](HKEY key) {
         std::string name;
         const char* namePointer = drawNullableValueName(run, name);
-        run.out.text("name", namePointer);
         // Data and size, size alone, neither, or (rarely) data without a size.
         const uint32_t mode = run.prng.below(100);
         const bool withData = mode < 70 || mode == 99;
@@ -164,7 +174,7 @@ void rawQueryValue(Run& run) {
         run.out.number("withData", withData);
         run.out.number("withSize", withSize);
         run.out.number("capacity", capacity);
-        const LONG result = os::RegQueryValueExA(target.key, namePointer, nullptr,
+        const LONG result = os::RegQueryValueExA(key, namePointer, nullptr,
                                                  withType ? &type : nullptr,
                                                  withData ? buffer.data() : nullptr,
                                                  withSize ? &size : nullptr);
@@ -172,33 +182,25 @@ void rawQueryValue(Run& run) {
         run.out.number("type", type);
         run.out.number("size", size);
         if (withData) showBuffer(run, "data", result, buffer, capacity);
-        release(run, target);
-    }
-    run.out.end();
+    });
 }
 
 void rawEnumKey(Run& run) {
-    run.out.begin(run.index, "RegEnumKeyA");
-    const TargetKey target = acquire(run);
-    if (target.key) {
+    onTargetKey(run, "RegEnumKeyA", [&](HKEY key) {
         static const DWORD sizes[] = {0, 1, 2, 4, 8, 16, 64, 256, 257, 1024};
         const DWORD index = run.prng.below(12);
         const DWORD size = sizes[run.prng.below(sizeof sizes / sizeof sizes[0])];
         std::vector<BYTE> buffer = guardedBuffer(size);
         run.out.number("index", index);
         run.out.number("size", size);
-        run.out.number("rc", os::RegEnumKeyA(target.key, index,
-                                             reinterpret_cast<char*>(buffer.data()), size));
+        run.out.number("rc", os::RegEnumKeyA(key, index, reinterpret_cast<char*>(buffer.data()),
+                                             size));
         run.out.hex("name", buffer.data(), buffer.size());
-        release(run, target);
-    }
-    run.out.end();
+    });
 }
 
 void rawEnumValue(Run& run) {
-    run.out.begin(run.index, "RegEnumValueA");
-    const TargetKey target = acquire(run);
-    if (target.key) {
+    onTargetKey(run, "RegEnumValueA", [&](HKEY key) {
         static const DWORD nameSizes[] = {0, 1, 2, 4, 8, 16, 64, 256, 1024, 16383, 16384, 16385};
         const DWORD index = run.prng.below(12);
         const DWORD nameCapacity = nameSizes[run.prng.below(sizeof nameSizes / sizeof nameSizes[0])];
@@ -215,7 +217,7 @@ void rawEnumValue(Run& run) {
         run.out.number("nameCapacity", nameCapacity);
         run.out.number("mode", mode);
         run.out.number("capacity", capacity);
-        const LONG result = os::RegEnumValueA(target.key, index, reinterpret_cast<char*>(name.data()),
+        const LONG result = os::RegEnumValueA(key, index, reinterpret_cast<char*>(name.data()),
                                               &nameSize, nullptr, withType ? &type : nullptr,
                                               mode == 0 ? data.data() : nullptr,
                                               mode < 2 ? &dataSize : nullptr);
@@ -225,9 +227,7 @@ void rawEnumValue(Run& run) {
         run.out.number("type", type);
         run.out.number("dataSize", dataSize);
         if (mode == 0) showBuffer(run, "data", result, data, capacity);
-        release(run, target);
-    }
-    run.out.end();
+    });
 }
 
 void rawDeleteKey(Run& run) {
@@ -239,14 +239,9 @@ void rawDeleteKey(Run& run) {
 }
 
 void rawDeleteValue(Run& run) {
-    run.out.begin(run.index, "RegDeleteValueA");
-    const TargetKey target = acquire(run);
-    if (target.key) {
+    onTargetKey(run, "RegDeleteValueA", [&](HKEY key) {
         std::string name;
         const char* namePointer = drawNullableValueName(run, name);
-        run.out.text("name", namePointer);
-        run.out.number("rc", os::RegDeleteValueA(target.key, namePointer));
-        release(run, target);
-    }
-    run.out.end();
+        run.out.number("rc", os::RegDeleteValueA(key, namePointer));
+    });
 }
