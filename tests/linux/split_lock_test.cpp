@@ -77,19 +77,30 @@ TEST(SplitLock, ReadersHoldItTogether) {
     EXPECT_EQ(holding.load(), 2);
 }
 
-TEST(SplitLock, AWriterWaitsForTheReadersAlreadyInside) {
-    SplitLock lock;
-    std::atomic<bool> written{false};
-    lock.lock_shared();
-    std::thread writer = started([&] {
-        std::unique_lock<SplitLock> held(lock);
-        written = true;
-    });
-    std::this_thread::sleep_for(kChanceToGetPast);
-    EXPECT_FALSE(written);
-    lock.unlock_shared();
-    writer.join();
-    EXPECT_TRUE(written);
+TEST(SplitLock, AWriterWaitsForTheReaderOrTheWriterAlreadyInside) {
+    const struct {
+        const char* inside;
+        void (*enter)(SplitLock&);
+        void (*leave)(SplitLock&);
+    } cases[] = {
+        {"a reader", [](SplitLock& l) { l.lock_shared(); }, [](SplitLock& l) { l.unlock_shared(); }},
+        {"a writer", [](SplitLock& l) { l.lock(); }, [](SplitLock& l) { l.unlock(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inside);
+        SplitLock lock;
+        std::atomic<bool> written{false};
+        c.enter(lock);
+        std::thread writer = started([&] {
+            std::unique_lock<SplitLock> held(lock);
+            written = true;
+        });
+        std::this_thread::sleep_for(kChanceToGetPast);
+        EXPECT_FALSE(written);
+        c.leave(lock);
+        writer.join();
+        EXPECT_TRUE(written);
+    }
 }
 
 TEST(SplitLock, ReadersWaitForTheWriter) {
@@ -107,21 +118,6 @@ TEST(SplitLock, ReadersWaitForTheWriter) {
     lock.unlock();
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(read.load(), 3);
-}
-
-TEST(SplitLock, AWriterWaitsForTheWriterBeforeIt) {
-    SplitLock lock;
-    std::atomic<bool> written{false};
-    lock.lock();
-    std::thread second = started([&] {
-        std::unique_lock<SplitLock> held(lock);
-        written = true;
-    });
-    std::this_thread::sleep_for(kChanceToGetPast);
-    EXPECT_FALSE(written);
-    lock.unlock();
-    second.join();
-    EXPECT_TRUE(written);
 }
 
 // A writer waiting for a reader turns later readers back, so a stream of readers cannot keep
