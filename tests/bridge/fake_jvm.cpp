@@ -162,15 +162,24 @@ namespace {
 
 FakeJvmState& stateOf(JNIEnv* env) { return FakeJvmState::of(env); }
 
-const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
-    FakeJvmState& s = stateOf(env);
-    if (s.call(JniFunction::GetStringUTFChars)) {
-        s.failWith("java/lang/OutOfMemoryError", "GetStringUTFChars");
+// The string that a Get of its characters takes, counted: null when the call is to fail, with
+// an OutOfMemoryError pending, or the object is no string.
+const FakeObject* stringToTake(FakeJvmState& s, jstring string, jboolean* isCopy,
+                               JniFunction function, const char* name) {
+    if (s.call(function)) {
+        s.failWith("java/lang/OutOfMemoryError", name);
         return nullptr;
     }
-    const FakeObject* object = s.object(string, FakeObject::STRING, "GetStringUTFChars");
+    const FakeObject* object = s.object(string, FakeObject::STRING, name);
+    if (object && isCopy) *isCopy = JNI_TRUE;
+    return object;
+}
+
+const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+    FakeJvmState& s = stateOf(env);
+    const FakeObject* object = stringToTake(s, string, isCopy, JniFunction::GetStringUTFChars,
+                                            "GetStringUTFChars");
     if (!object) return nullptr;
-    if (isCopy) *isCopy = JNI_TRUE;
     HeldString held{JniFunction::GetStringUTFChars, object, modifiedUtf8(object->text), {}};
     const char* bytes = held.bytes.data();
     s.held.emplace(bytes, std::move(held));
@@ -187,13 +196,9 @@ void JNICALL releaseStringUTFChars(JNIEnv* env, jstring string, const char* byte
 // length shows.
 const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     FakeJvmState& s = stateOf(env);
-    if (s.call(JniFunction::GetStringChars)) {
-        s.failWith("java/lang/OutOfMemoryError", "GetStringChars");
-        return nullptr;
-    }
-    const FakeObject* object = s.object(string, FakeObject::STRING, "GetStringChars");
+    const FakeObject* object =
+        stringToTake(s, string, isCopy, JniFunction::GetStringChars, "GetStringChars");
     if (!object) return nullptr;
-    if (isCopy) *isCopy = JNI_TRUE;
     HeldString held{JniFunction::GetStringChars,
                     object,
                     {},
