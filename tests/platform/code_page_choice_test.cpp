@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "linux/codepage/active_code_page.h"
 #include "linux/codepage/code_pages.h"
@@ -70,14 +71,21 @@ TEST(CodePageChoice, FollowsTheLocaleAsWineDoes) {
     }
 }
 
+// The lines of a listing that the build and the scripts also read, but its blank lines and
+// its comments; none, with a failure, when it cannot be read.
+std::vector<std::string> listedLines(const char* path) {
+    std::ifstream listing(path);
+    if (!listing) ADD_FAILURE() << "cannot read " << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
 // Every locale of the measurement: LANG alone gives the code page Wine chose in it.
 TEST(CodePageChoice, GivesWinesChoiceInEveryMeasuredLocale) {
-    std::ifstream measured(DUZ_MEASURED_LOCALES);
-    ASSERT_TRUE(measured) << DUZ_MEASURED_LOCALES;
-    std::string line;
     int locales = 0;
-    while (std::getline(measured, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : listedLines(DUZ_MEASURED_LOCALES)) {
         std::istringstream fields(line);
         std::string locale;
         UINT page = 0;
@@ -92,12 +100,8 @@ TEST(CodePageChoice, GivesWinesChoiceInEveryMeasuredLocale) {
 // The list of code pages that the build and the scripts read names the stand-ins' own, each
 // with a locale that gives it (65001 comes from a manifest).
 TEST(CodePageChoice, TheListOfCodePagesIsTheStandInsTable) {
-    std::ifstream list(DUZ_CODE_PAGE_LIST);
-    ASSERT_TRUE(list) << DUZ_CODE_PAGE_LIST;
-    std::string line;
     size_t listed = 0;
-    while (std::getline(list, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : listedLines(DUZ_CODE_PAGE_LIST)) {
         std::istringstream fields(line);
         UINT page = 0;
         std::string locale, suite;
