@@ -147,12 +147,3 @@ std::vector<std::u16string> splitNames(const std::u16string& names) {
     return split;
 }
 
-Bytes utf16Bytes(const std::u16string& text, bool terminated) {
-    Bytes bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(unit >> 8));
-    }
-    if (terminated) bytes.insert(bytes.end(), {0, 0});
-    return bytes;
-}

@@ -13,6 +13,7 @@
 #include "registry_class_library.h"
 #include "registry_lib.h"
 #include "test_key.h"
+#include "utf16_bytes.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -70,5 +71,3 @@ constexpr const char* registryException = "vormak/kelbry/zud/zudl/RegistryExcept
 
 // The names in a string of names each followed by U+0000.
 std::vector<std::u16string> splitNames(const std::u16string& names);
-// Text as the UTF-16LE bytes of its units, with the terminator when asked.
-Bytes utf16Bytes(const std::u16string& text, bool terminated = true);

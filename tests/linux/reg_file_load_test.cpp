@@ -276,7 +276,7 @@ TEST_F(RegFileLoad, AKeyNameKeepsTheCharactersThatTheCodePageReadsAsABackslash) 
     ASSERT_TRUE(loadBytesIntoStore("backslash.reg", file.data(), file.size()));
     EXPECT_EQ(describe(readWideValue(HKEY_CURRENT_USER, u"Software\\DuzRegFileTest\\A\uFE68B\uFF3CC",
                                      u"\uFF3C")),
-              describe(storedValue(REG_SZ, wideTextBytes(u"\uFF3C"))));
+              describe(storedValue(REG_SZ, utf16Bytes(u"\uFF3C"))));
     EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "Software\\DuzRegFileTest\\A"));
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "target.h"
+#include "utf16_bytes.h"
 
 using namespace duz::stand_in;
 
@@ -84,10 +85,8 @@ PrivateRegistry::PrivateRegistry() : top(std::make_shared<Key>()) {
 
 std::vector<BYTE> utf16File(const std::u16string& text) {
     std::vector<BYTE> bytes{0xFF, 0xFE};
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
+    const std::vector<BYTE> units = utf16Bytes(text, false);
+    bytes.insert(bytes.end(), units.begin(), units.end());
     return bytes;
 }
 

@@ -50,7 +50,7 @@ protected:
 TEST_F(RegistryWide, NamesAndTextReadBackAsWritten) {
     OpenedKey created;
     createWideKey(kKeyName, &created);
-    const std::vector<BYTE> data = wideTextBytes(kText);
+    const std::vector<BYTE> data = utf16Bytes(kText);
     ASSERT_EQ(os::RegSetValueExW(created.handle, wide(kValueName), 0, REG_SZ, data.data(),
                                  static_cast<DWORD>(data.size())),
               ERROR_SUCCESS);
@@ -80,7 +80,7 @@ TEST_F(RegistryWide, NamesAndTextReadBackAsWritten) {
 
 // The ANSI functions read the same key and text, converted to the code page.
 TEST_F(RegistryWide, AnsiFunctionsReadWideTextConverted) {
-    const std::vector<BYTE> data = wideTextBytes(kText);
+    const std::vector<BYTE> data = utf16Bytes(kText);
     ASSERT_EQ(os::RegSetValueExW(opened.handle, wide(kValueName), 0, REG_EXPAND_SZ, data.data(),
                                  static_cast<DWORD>(data.size())),
               ERROR_SUCCESS);
@@ -211,7 +211,7 @@ TEST_F(RegistryWide, KeyInformationCountsInCharacters) {
     OpenedKey first, second;
     createWideKey(u"short", &first, u"c");
     createWideKey(u"longer-name", &second, u"a-class");
-    const std::vector<BYTE> data = wideTextBytes(kText);
+    const std::vector<BYTE> data = utf16Bytes(kText);
     ASSERT_EQ(os::RegSetValueExW(opened.handle, wide(kValueName), 0, REG_SZ, data.data(),
                                  static_cast<DWORD>(data.size())),
               ERROR_SUCCESS);

@@ -7,6 +7,7 @@
 
 #include "reg_file_reader.h"
 #include "reg_file_writer.h"
+#include "utf16_bytes.h"
 
 using duz::regfile::Change;
 using duz::regfile::TextOutput;
@@ -20,15 +21,6 @@ bool appendTo(void* context, const char16_t* units, size_t count) {
 
 std::string ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-std::vector<BYTE> wide(const std::u16string& text) {
-    std::vector<BYTE> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    return bytes;
-}
-
 struct Line {
     const char* what;
     std::u16string name;
@@ -39,11 +31,11 @@ struct Line {
 
 const std::vector<Line>& lines() {
     static const std::vector<Line> table = {
-        {"a plain string, escaped", u"n\"\\", REG_SZ, wide(std::u16string(u"a\\b\"c") + u'\0'),
+        {"a plain string, escaped", u"n\"\\", REG_SZ, utf16Bytes(u"a\\b\"c"),
          "\"n\\\"\\\\\"=\"a\\\\b\\\"c\"\r\n"},
-        {"the default value", u"", REG_SZ, wide(std::u16string(u"x") + u'\0'), "@=\"x\"\r\n"},
+        {"the default value", u"", REG_SZ, utf16Bytes(u"x"), "@=\"x\"\r\n"},
         {"a string with a line break goes as hex", u"s", REG_SZ,
-         wide(std::u16string(u"\n") + u'\0'), "\"s\"=hex(1):0a,00,00,00\r\n"},
+         utf16Bytes(u"\n"), "\"s\"=hex(1):0a,00,00,00\r\n"},
         {"a string without its terminator goes as hex", u"s", REG_SZ, {0x61, 0}, "\"s\"=hex(1):61,00\r\n"},
         {"a dword", u"d", REG_DWORD, {0x78, 0x56, 0x34, 0x12}, "\"d\"=dword:12345678\r\n"},
         {"a dword of three bytes goes as hex", u"d", REG_DWORD, {1, 2, 3}, "\"d\"=hex(4):01,02,03\r\n"},

@@ -24,15 +24,6 @@ std::u16string wide(const std::string& ascii) { return std::u16string(ascii.begi
 
 const WCHAR* w(const std::u16string& text) { return reinterpret_cast<const WCHAR*>(text.c_str()); }
 
-std::vector<BYTE> utf16Bytes(const std::u16string& text) {
-    std::vector<BYTE> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    return bytes;
-}
-
 struct WideValue {
     LONG result = ERROR_FILE_NOT_FOUND;
     DWORD type = REG_NONE;
@@ -96,10 +87,10 @@ TEST_F(RegFileRoutines, ImportMakesEveryConstructAsTheRegistryHoldsIt) {
                            "\"gone\"=\"x\"\r\n\"gone\"=-\r\n\"never\"=-\r\n[" +
                            fileKey("doomed\\deep") + "]\r\n[-" + fileKey("doomed") + "]\r\n[-" +
                            fileKey("missing") + "]\r\n";
-    const Imported result = import(utf16Bytes(u"\uFEFF" + wide(v5)));
+    const Imported result = import(utf16Bytes(u"\uFEFF" + wide(v5), false));
     ASSERT_EQ(result.status, REG_STATUS_OK) << result.line << ": " << result.problem;
-    EXPECT_EQ(readWide(key.below("a"), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"t\"x") + u'\0')));
-    EXPECT_EQ(readWide(key.below("a"), u""), stored(REG_SZ, utf16Bytes(std::u16string(u"dflt") + u'\0')));
+    EXPECT_EQ(readWide(key.below("a"), u"s"), stored(REG_SZ, utf16Bytes(u"t\"x")));
+    EXPECT_EQ(readWide(key.below("a"), u""), stored(REG_SZ, utf16Bytes(u"dflt")));
     EXPECT_EQ(readWide(key.below("a"), u"d"), stored(REG_DWORD, {0x2a, 0, 0, 0}));
     EXPECT_EQ(readWide(key.below("a"), u"b"), stored(REG_BINARY, {1, 2, 3}));
     EXPECT_EQ(readWide(key.below("a"), u"e"), stored(REG_EXPAND_SZ, {0x25, 0, 0, 0}));
@@ -115,12 +106,12 @@ TEST_F(RegFileRoutines, ImportReadsRegedit4InTheAnsiCodePageAndUtf8) {
                                      "\"s\"=\"q\"\r\n");
     ASSERT_EQ(four.status, REG_STATUS_OK) << four.line << ": " << four.problem;
     EXPECT_EQ(readWide(key.path(), u"m"),
-              stored(REG_MULTI_SZ, utf16Bytes(std::u16string(u"A\0B\0\0", 5))));
-    EXPECT_EQ(readWide(key.path(), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"q") + u'\0')));
+              stored(REG_MULTI_SZ, utf16Bytes(std::u16string(u"A\0B\0\0", 5), false)));
+    EXPECT_EQ(readWide(key.path(), u"s"), stored(REG_SZ, utf16Bytes(u"q")));
     const Imported utf8 = importText("Windows Registry Editor Version 5.00\n[" + fileKey() +
                                      "]\n\"\xC3\xBC\"=\"\xE2\x82\xAC\"\n");
     ASSERT_EQ(utf8.status, REG_STATUS_OK) << utf8.line << ": " << utf8.problem;
-    EXPECT_EQ(readWide(key.path(), u"\u00FC"), stored(REG_SZ, utf16Bytes(std::u16string(u"\u20AC") + u'\0')));
+    EXPECT_EQ(readWide(key.path(), u"\u00FC"), stored(REG_SZ, utf16Bytes(u"\u20AC")));
     EXPECT_NOTHING_HELD();
 }
 
@@ -160,12 +151,12 @@ TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBack
                                                      top + "]\r\n\"d\"=dword:00000001\r\n\"s\"=\"v\\\\1\"\r\n\r\n[" +
                                                      top + "\\sub]\r\n\"b\"=hex:ab\r\n\r\n[" + top +
                                                      "\\sub2]\r\n\r\n");
-    EXPECT_EQ(bytes, utf16Bytes(expected));
+    EXPECT_EQ(bytes, utf16Bytes(expected, false));
 
     deleteKeyTree(TestKey::root(), key.below("t"));
     const Imported back = import(bytes);
     ASSERT_EQ(back.status, REG_STATUS_OK) << back.line << ": " << back.problem;
-    EXPECT_EQ(readWide(key.below("t"), u"s"), stored(REG_SZ, utf16Bytes(std::u16string(u"v\\1") + u'\0')));
+    EXPECT_EQ(readWide(key.below("t"), u"s"), stored(REG_SZ, utf16Bytes(u"v\\1")));
     EXPECT_EQ(readWide(key.below("t\\sub"), u"b"), stored(REG_BINARY, {0xab}));
     EXPECT_TRUE(keyExists(TestKey::root(), key.below("t\\sub2")));
     EXPECT_NOTHING_HELD();
@@ -190,7 +181,7 @@ TEST_F(RegFileRoutines, AChangeTheRegistryRefusesEndsTheImportAtItsLine) {
     duzFaultReset();
     EXPECT_EQ(result.status, REG_STATUS_PERMISSION_DENIED);
     EXPECT_EQ(result.line, 4u);
-    EXPECT_EQ(readWide(key.below("k"), u"a"), stored(REG_SZ, utf16Bytes(std::u16string(u"1") + u'\0')));
+    EXPECT_EQ(readWide(key.below("k"), u"a"), stored(REG_SZ, utf16Bytes(u"1")));
     EXPECT_EQ(readWide(key.below("k"), u"c").result, ERROR_FILE_NOT_FOUND);
     EXPECT_NOTHING_HELD();
 }

@@ -94,16 +94,6 @@ RawValue readWideValue(HKEY root, const std::u16string& path, const std::u16stri
                     os::RegQueryValueExW);
 }
 
-std::vector<BYTE> wideTextBytes(const std::u16string& text) {
-    std::vector<BYTE> bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    bytes.insert(bytes.end(), 2, 0);
-    return bytes;
-}
-
 std::string describe(const RawValue& value) {
     if (value.result != ERROR_SUCCESS) return "(not read: " + std::to_string(value.result) + ")";
     std::string text = "type " + std::to_string(value.type) + ":";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "os.h"
+#include "utf16_bytes.h"
 
 // A handle that closes itself at the end of the scope.
 struct OpenedKey {
@@ -63,8 +64,6 @@ bool keyExists(HKEY root, const std::string& path);
 // opened.
 std::vector<std::string> subkeyNames(HKEY root, const std::string& path);
 
-// A text's UTF-16LE bytes followed by its terminating zero character.
-std::vector<BYTE> wideTextBytes(const std::u16string& text);
 // Below TestKey's root, expecting success and naming the caller's line when it fails: makes the
 // key and every missing key on its path with an empty class text.
 void createKey(const std::string& path,
