@@ -54,8 +54,7 @@ TEST_F(AllocationFailuresTest, RaiseOutOfMemoryError) {
         failOs(DUZ_malloc, c.failingAllocation);
         c.call(*lib, fresh);
         EXPECT_THROWN(fresh, outOfMemoryError, noMemoryMessage);
-        EXPECT_EQ(fresh.heldStrings(), 0);
-        EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
+        EXPECT_JVM_LEFT_CLEAN(fresh);
         EXPECT_EQ(routineCalls() > 0, c.routineRuns);
     }
     // The failed write changed nothing.

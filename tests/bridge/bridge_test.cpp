@@ -13,8 +13,7 @@ void BridgeTest::SetUp() {
 
 void BridgeTest::TearDown() {
     if (!lib) return;
-    EXPECT_EQ(jvm.heldStrings(), 0) << "strings taken from the JVM and not released";
-    for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
+    EXPECT_JVM_LEFT_CLEAN(jvm);
     expectHeldAsBefore(__FILE__, __LINE__, heldBefore_, held());
     lib->faultReset();
 }
@@ -54,6 +53,12 @@ void expectJvmFailure(const char* file, int line, const FakeJvm& jvm,
     EXPECT_EQ(thrown.className, className);
     EXPECT_FALSE(thrown.madeByLibrary);
     EXPECT_EQ(jvm.callCount(JniFunction::Throw), 0);
+}
+
+void expectJvmLeftClean(const char* file, int line, const FakeJvm& jvm) {
+    const testing::ScopedTrace trace(file, line, "the JVM left clean");
+    EXPECT_EQ(jvm.heldStrings(), 0) << "strings taken from the JVM and not released";
+    for (const std::string& misuse : jvm.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
 }
 
 void expectNothingThrown(const char* file, int line, const FakeJvm& jvm) {

@@ -52,12 +52,15 @@ constexpr const char16_t* noMemoryMessage = u"no memory for a native buffer";
 #define EXPECT_JVM_FAILURE(jvm, className) expectJvmFailure(__FILE__, __LINE__, jvm, className)
 // nothing is pending and nothing was thrown.
 #define EXPECT_NOTHING_THROWN(jvm) expectNothingThrown(__FILE__, __LINE__, jvm)
+// every string taken from the JVM was released, and the JNI was used as it must be.
+#define EXPECT_JVM_LEFT_CLEAN(jvm) expectJvmLeftClean(__FILE__, __LINE__, jvm)
 
 void expectThrown(const char* file, int line, const FakeJvm& jvm, const std::string& className,
                   const std::u16string& message);
 void expectJvmFailure(const char* file, int line, const FakeJvm& jvm,
                       const std::string& className);
 void expectNothingThrown(const char* file, int line, const FakeJvm& jvm);
+void expectJvmLeftClean(const char* file, int line, const FakeJvm& jvm);
 
 // ASCII text as UTF-16, for comparing results.
 std::u16string utf16(const std::string& ascii);

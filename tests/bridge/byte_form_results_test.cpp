@@ -143,8 +143,7 @@ TEST_F(ByteFormResultsTest, GetEnvLosesNoCharacter) {
         EXPECT_EQ(fresh.callCount(JniFunction::NewStringUTF), c.unchanged ? 1 : 0);
         EXPECT_EQ(fresh.callCount(JniFunction::NewString), c.unchanged ? 0 : 1);
         EXPECT_FALSE(fresh.exceptionPending());
-        EXPECT_EQ(fresh.heldStrings(), 0);
-        for (const std::string& misuse : fresh.misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
+        EXPECT_JVM_LEFT_CLEAN(fresh);
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(CodePageTextTest, TheValueLimitCountsBytesNotCharacters) {
                                    fresh.string(u"")),
                   nullptr);
         EXPECT_THROWN(fresh, zudlException, u"Indeterminate_OS_Error");
-        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_JVM_LEFT_CLEAN(fresh);
     }
     size_t widest = 0;
     for (size_t w : widths) widest = w > widest ? w : widest;
@@ -174,7 +174,7 @@ TEST_F(CodePageTextTest, BytesNotValidInTheCodePageAreConvertedWithinTheBuffer) 
                                           fresh.string(utf16(key.path())), fresh.string(u"Bytes"),
                                           fresh.string(u""));
         const std::u16string message = fresh.pendingException().message;
-        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_JVM_LEFT_CLEAN(fresh);
         if (c.eitherWay && result) {
             const std::u16string text = fresh.text(result);
             const size_t xs = c.bytes.find_first_not_of('x');
@@ -189,8 +189,7 @@ TEST_F(CodePageTextTest, BytesNotValidInTheCodePageAreConvertedWithinTheBuffer) 
         }
         ASSERT_NE(result, nullptr) << std::string(message.begin(), message.end());
         const std::u16string text = fresh.text(result);
-        EXPECT_EQ(fresh.heldStrings(), 0);
-        EXPECT_TRUE(fresh.misuses().empty());
+        EXPECT_JVM_LEFT_CLEAN(fresh);
         EXPECT_EQ(text.size(), expected.size());
         EXPECT_TRUE(text == expected) << unitsOf(text.substr(0, 16)) << " / "
                                       << unitsOf(expected.substr(0, 16));

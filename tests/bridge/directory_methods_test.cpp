@@ -53,7 +53,7 @@ TEST_F(DirectoryMethodsTest, ChangeDirToADeviceThrowsAndStaysWhereItWas) {
         FakeJvm fresh;
         lib->changeDir(fresh.env(), nullptr, fresh.string(device));
         EXPECT_THROWN(fresh, zudlException, u"");
-        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_JVM_LEFT_CLEAN(fresh);
         EXPECT_EQ(std::filesystem::current_path(), before);
     }
 }

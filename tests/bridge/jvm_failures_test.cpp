@@ -26,8 +26,7 @@ TEST_F(JvmFailuresTest, AStringThatCannotBeTakenStopsTheMethod) {
                 fresh.failCall(JniFunction::GetStringUTFChars, ++byteForms);
             method.call(*lib, fresh.env(), argumentsOf(fresh, method));
             EXPECT_JVM_FAILURE(fresh, outOfMemoryError);
-            EXPECT_EQ(fresh.heldStrings(), 0);
-            EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
+            EXPECT_JVM_LEFT_CLEAN(fresh);
             EXPECT_EQ(routineCalls(), 0);
         }
     }
@@ -78,8 +77,7 @@ TEST_F(JvmFailuresTest, AnExceptionThatCannotBeMadeLeavesTheJvmsError) {
             EXPECT_JVM_FAILURE(fresh, f.error);
             ASSERT_FALSE(fresh.calls().empty());
             EXPECT_EQ(fresh.calls().back().function, f.failing) << "a JNI call after the failure";
-            EXPECT_EQ(fresh.heldStrings(), 0);
-            EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
+            EXPECT_JVM_LEFT_CLEAN(fresh);
         }
     }
 }

@@ -23,8 +23,7 @@ TEST_F(NullArgumentsTest, ThrowNullPointerExceptionNamingTheArgument) {
             EXPECT_EQ(fresh.callCount(JniFunction::GetStringUTFChars) +
                           fresh.callCount(JniFunction::GetStringChars),
                       static_cast<int>(i));
-            EXPECT_EQ(fresh.heldStrings(), 0);
-            EXPECT_TRUE(fresh.misuses().empty()) << fresh.misuses().front();
+            EXPECT_JVM_LEFT_CLEAN(fresh);
             EXPECT_EQ(routineCalls(), 0);
         }
     }

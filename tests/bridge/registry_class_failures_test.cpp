@@ -112,7 +112,7 @@ TEST_F(RegistryClassFailuresTest, ANullArgumentThrowsNullPointerExceptionNamingI
         FakeJvm fresh;
         c.call(fresh.env(), fresh.string(u"HKCU"));
         EXPECT_THROWN(fresh, nullPointerException, utf16(c.name));
-        EXPECT_EQ(fresh.heldStrings(), 0);
+        EXPECT_JVM_LEFT_CLEAN(fresh);
     }
 }
 
@@ -139,8 +139,7 @@ TEST_F(RegistryClassFailuresTest, TheJvmsOwnFailuresPassThrough) {
         createKey(keyPath());
         reg->subKeys(fresh.env(), nullptr, nullptr, fresh.string(u"HKCU"), fresh.string(path));
         EXPECT_JVM_FAILURE(fresh, c.error);
-        EXPECT_EQ(fresh.heldStrings(), 0);
-        EXPECT_TRUE(fresh.misuses().empty());
+        EXPECT_JVM_LEFT_CLEAN(fresh);
     }
 }
 

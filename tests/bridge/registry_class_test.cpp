@@ -12,8 +12,7 @@ void RegistryClassTest::SetUp() {
 void RegistryClassTest::TearDown() {
     if (reg) {
         expectHeldAsBefore(__FILE__, __LINE__, heldBefore_, held());
-        EXPECT_EQ(last->heldStrings(), 0) << "strings taken from the JVM and not released";
-        for (const std::string& misuse : last->misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
+        EXPECT_JVM_LEFT_CLEAN(*last);
         reg->faultReset();
     }
     BridgeTest::TearDown();
@@ -24,8 +23,7 @@ HeldCounts RegistryClassTest::held() const {
 }
 
 JNIEnv* RegistryClassTest::fresh() {
-    EXPECT_EQ(last->heldStrings(), 0) << "strings taken from the JVM and not released";
-    for (const std::string& misuse : last->misuses()) ADD_FAILURE() << "JNI misuse: " << misuse;
+    EXPECT_JVM_LEFT_CLEAN(*last);
     last = std::make_unique<FakeJvm>();
     return last->env();
 }

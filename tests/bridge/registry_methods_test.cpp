@@ -140,8 +140,7 @@ TEST_F(RegistryMethodsTest, EveryRegistryFailureThrowsItsName) {
                              fresh.string(c.machine));
         }
         EXPECT_THROWN(fresh, zudlException, c.message);
-        EXPECT_EQ(fresh.heldStrings(), 0);
-        EXPECT_TRUE(fresh.misuses().empty());
+        EXPECT_JVM_LEFT_CLEAN(fresh);
     }
 }
 
@@ -178,8 +177,7 @@ TEST_F(RegistryMethodsTest, LongAndOddStringsGiveAResultOrTheStatusName) {
         EXPECT_EQ(result == nullptr, reader.exceptionPending());
         EXPECT_TRUE(reader.pendingException().message == c.readMessage);
         for (const FakeJvm* j : {&fresh, &reader}) {
-            EXPECT_EQ(j->heldStrings(), 0);
-            EXPECT_TRUE(j->misuses().empty()) << j->misuses().front();
+            EXPECT_JVM_LEFT_CLEAN(*j);
         }
     }
 }
