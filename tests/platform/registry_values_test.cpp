@@ -10,6 +10,7 @@
 #include "registry_conformance.h"
 #include "registry_test.h"
 
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 namespace {
@@ -309,6 +310,38 @@ TEST_F(RegistryValues, AStringOfTheCodePageIsReadWholeOrNotAtAll) {
             EXPECT_EQ(name[0], GUARD_CHAR);
         }
         EXPECT_TRUE(untouchedFrom(fits ? length : 0));
+    }
+}
+
+// String data written through the wide function with a count that ends inside a unit reads
+// back through the ANSI one unit by unit, the odd byte left out, with a zero behind it where
+// there is room; other data reads back as written.
+TEST_F(RegistryValues, WideStringDataReadsBackInWholeUnits) {
+    const BYTE written[] = {'a', 0, 'b', 0, 'c', 0, 0, 0};
+    struct Case {
+        DWORD type;
+        DWORD count;        // of written's bytes
+        std::string read;   // what the ANSI query gives, the zero behind it included
+        DWORD size;         // and the size it reports
+    };
+    const Case cases[] = {
+        {REG_SZ, 1, "", 0},           {REG_SZ, 3, "a\0"s, 1},
+        {REG_SZ, 5, "ab\0"s, 2},      {REG_SZ, 7, "abc\0"s, 4},
+        {REG_MULTI_SZ, 5, "ab\0"s, 2}, {REG_BINARY, 5, "a\0b\0c"s, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + ", " + std::to_string(c.count) + " bytes");
+        ASSERT_EQ(os::RegSetValueExW(opened.handle, reinterpret_cast<LPCWSTR>(u"w"), 0, c.type,
+                                     written, c.count),
+                  ERROR_SUCCESS);
+        BYTE buffer[16];
+        std::memset(buffer, GUARD_BYTE, sizeof buffer);
+        DWORD size = sizeof buffer;
+        EXPECT_EQ(os::RegQueryValueExA(opened.handle, "w", nullptr, nullptr, buffer, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), c.read.size()), c.read);
+        EXPECT_EQ(buffer[c.read.size()], GUARD_BYTE);
     }
 }
 
