@@ -12,15 +12,35 @@ BOOL regInitSecurityAttributes(SECURITY_ATTRIBUTES* attributes, SECURITY_DESCRIP
 
 namespace duz {
 
-LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key) {
+namespace {
+
+LONG createNamed(HKEY root, const char* subKey, char* keyClass, SECURITY_ATTRIBUTES* attributes,
+                 HKEY* key, DWORD* disposition) {
+    return os::RegCreateKeyExA(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
+                               REG_CREATE_ACCESS, attributes, key, disposition);
+}
+LONG createNamed(HKEY root, const WCHAR* subKey, WCHAR* keyClass,
+                 SECURITY_ATTRIBUTES* attributes, HKEY* key, DWORD* disposition) {
+    return os::RegCreateKeyExW(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
+                               REG_CREATE_ACCESS, attributes, key, disposition);
+}
+
+}  // namespace
+
+template <typename Char>
+LONG regCreateWithSettings(HKEY root, const Char* subKey, HKEY* key) {
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES attributes;
     regInitSecurityAttributes(&attributes, &descriptor);
-    char keyClass[sizeof REG_KEY_CLASS];
-    for (size_t i = 0; i < sizeof REG_KEY_CLASS; ++i) keyClass[i] = REG_KEY_CLASS[i];
+    // The class text is ASCII, the same units in either form; the functions take it writable.
+    Char keyClass[sizeof REG_KEY_CLASS];
+    for (size_t i = 0; i < sizeof REG_KEY_CLASS; ++i)
+        keyClass[i] = static_cast<Char>(REG_KEY_CLASS[i]);
     DWORD disposition = 0;
-    return os::RegCreateKeyExA(root, subKey, 0, keyClass, REG_OPTION_NON_VOLATILE,
-                               REG_CREATE_ACCESS, &attributes, key, &disposition);
+    return createNamed(root, subKey, keyClass, &attributes, key, &disposition);
 }
+
+template LONG regCreateWithSettings(HKEY, const char*, HKEY*);
+template LONG regCreateWithSettings(HKEY, const WCHAR*, HKEY*);
 
 }  // namespace duz

@@ -18,22 +18,40 @@ namespace duz {
 LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount);
 
-// RegCreateKeyExA with the key-creation settings: the class text, options 0, access 0x2001F
-// and an inheritable, empty security descriptor. An existing key is opened as it is. Returns
-// the Windows result.
-LONG regCreateWithSettings(HKEY root, const char* subKey, HKEY* key);
+// The steps that every routine of both forms starts and ends with; Char is char for names in
+// bytes of the ANSI code page, through the ANSI functions, and WCHAR for names in UTF-16,
+// through the wide ones.
+
+// RegCreateKeyExA or RegCreateKeyExW with the key-creation settings: the class text, options
+// 0, access 0x2001F and an inheritable, empty security descriptor. An existing key is opened
+// as it is. Returns the Windows result.
+template <typename Char>
+LONG regCreateWithSettings(HKEY root, const Char* subKey, HKEY* key);
 
 // The first steps of a routine that works on one existing key: resolves the root, connects
 // for a machine name and opens the key with the access. 0 with *root and *key held, to be
 // released by the closing rule; otherwise 60, 30, or the mapping of the open's result, with
 // nothing held and *key null (also where the mapping turns the failure into 0).
-RegStatus regResolveAndOpen(const char* rootName, const char* subKey, REGSAM access,
-                            const char* machine, HKEY* root, HKEY* key,
+template <typename Char>
+RegStatus regResolveAndOpen(const Char* rootName, const Char* subKey, REGSAM access,
+                            const Char* machine, HKEY* root, HKEY* key,
                             RegStatus (*mapping)(LONG) = regMapStatus);
 // The same for a routine that writes: the key is created, or opened when it exists, with the
 // key-creation settings.
-RegStatus regResolveAndCreate(const char* rootName, const char* subKey, const char* machine,
+template <typename Char>
+RegStatus regResolveAndCreate(const Char* rootName, const Char* subKey, const Char* machine,
                               HKEY* root, HKEY* key, RegStatus (*mapping)(LONG) = regMapStatus);
+
+// The root resolution of regResolveRoot for a UTF-16 root-key name of any of regRootKey's
+// names, connecting through RegConnectRegistryW: 0, 60 or 30.
+RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine);
+// The root resolution of each form.
+inline RegStatus regResolveNamed(const char* rootName, HKEY* root, const char* machine) {
+    return regResolveRoot(rootName, root, machine);
+}
+inline RegStatus regResolveNamed(const WCHAR* rootName, HKEY* root, const WCHAR* machine) {
+    return regResolveRootWide(rootName, root, machine);
+}
 
 // Eight bytes with their small ASCII letters made capitals and every other byte as it was.
 // Each byte's low seven bits plus 0x1F reach bit 7 from 'a' on, plus 0x05 from '{' on, and no
@@ -69,6 +87,9 @@ inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* 
 // also their short forms HKLM, HKCU, HKU and HKCR and HKEY_CURRENT_CONFIG or HKCC. Null, with
 // *handle not written, for any other name.
 const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle);
+// The full name of the root that a UTF-16 root-key name names ("HKEY_LOCAL_MACHINE" for
+// "hklm"), or null when it names none.
+const char* regRootNameWide(const WCHAR* rootName);
 
 // The usual mapping, but a missing key or path (2 or 3) is an answer, 0, not a failure: for the
 // routines that tell whether a key exists.
@@ -86,7 +107,8 @@ inline bool regIsStringType(DWORD type) {
 
 // The closing rule: closes the key when set, then the connected root when a machine was named
 // and the root is set. Nothing it closes is looked at again.
-void regClose(HKEY key, const char* machine, HKEY root);
+template <typename Char>
+void regClose(HKEY key, const Char* machine, HKEY root);
 // The closing rule followed by a mapping of the routine's choice of the Windows result.
 // regCloseAndMap is this with the usual mapping.
 RegStatus regCloseAndMapBy(HKEY key, LONG windowsResult, const char* machine, HKEY root,

@@ -1,7 +1,9 @@
-// Root-key resolution and the remote connection that every routine of the library starts with.
+// Root-key resolution and the remote connection that every routine of the library starts with,
+// for names in bytes and in UTF-16.
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "registry_internal.h"
@@ -59,6 +61,43 @@ KEY_NAME_INFORMATION* nameBlock(size_t units) {
     return block;
 }
 
+LONG connectNamed(const char* machine, HKEY predefined, HKEY* connected) {
+    return os::RegConnectRegistryA(machine, predefined, connected);
+}
+LONG connectNamed(const WCHAR* machine, HKEY predefined, HKEY* connected) {
+    return os::RegConnectRegistryW(machine, predefined, connected);
+}
+
+// The predefined root, or for a machine name that root of the machine's registry: 0 with
+// *root set, or 30 with *root the predefined one and nothing held.
+template <typename Char>
+RegStatus connectRoot(HKEY predefined, const Char* machine, HKEY* root) {
+    *root = predefined;
+    if (machine == nullptr) return REG_STATUS_OK;
+    // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
+    // 65536 bytes, connects to the local registry.
+    if (std::char_traits<Char>::length(machine) >= os::TEXT_LIMIT)
+        return REG_STATUS_NODE_UNREACHABLE;
+    HKEY connected = nullptr;
+    if (connectNamed(machine, predefined, &connected) != ERROR_SUCCESS)
+        return REG_STATUS_NODE_UNREACHABLE;
+    *root = connected;
+    return REG_STATUS_OK;
+}
+
+// The longest root-key name, HKEY_CURRENT_CONFIG, with room to tell a longer one.
+constexpr size_t ROOT_NAME_ROOM = 24;
+
+// The UTF-16 root-key name as ASCII bytes, which every root's name is; 0 for any other text.
+size_t asciiRootName(const WCHAR* rootName, char (&ascii)[ROOT_NAME_ROOM]) {
+    size_t length = 0;
+    for (; rootName[length] != 0; ++length) {
+        if (length == ROOT_NAME_ROOM || rootName[length] >= 0x80) return 0;
+        ascii[length] = static_cast<char>(rootName[length]);
+    }
+    return length;
+}
+
 }  // namespace
 
 const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle) {
@@ -93,6 +132,22 @@ RegStatus regRootFullName(const char* rootName, KEY_NAME_INFORMATION** name, siz
     return *name == nullptr ? REG_STATUS_INDETERMINATE : REG_STATUS_OK;
 }
 
+const char* regRootNameWide(const WCHAR* rootName) {
+    char ascii[ROOT_NAME_ROOM];
+    const size_t length = asciiRootName(rootName, ascii);
+    HKEY handle = nullptr;
+    return length > 0 ? regRootKey(ascii, length, true, &handle) : nullptr;
+}
+
+RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine) {
+    char ascii[ROOT_NAME_ROOM];
+    const size_t length = asciiRootName(rootName, ascii);
+    HKEY predefined = nullptr;
+    if (length == 0 || regRootKey(ascii, length, true, &predefined) == nullptr)
+        return REG_STATUS_INVALID_KEY;
+    return connectRoot(predefined, machine, root);
+}
+
 }  // namespace duz
 
 using namespace duz;
@@ -100,14 +155,5 @@ using namespace duz;
 RegStatus regResolveRoot(const char* rootName, HKEY* root, const char* machine) {
     RootKey candidate{};
     if (!findRoot(rootName, &candidate)) return REG_STATUS_INVALID_KEY;
-    *root = candidate.handle;
-    if (machine == nullptr) return REG_STATUS_OK;
-    // No computer has such a name, and Wine's RegConnectRegistryA crashes on it or, from
-    // 65536 bytes, connects to the local registry.
-    if (std::strlen(machine) >= os::TEXT_LIMIT) return REG_STATUS_NODE_UNREACHABLE;
-    HKEY connected = nullptr;
-    if (os::RegConnectRegistryA(machine, candidate.handle, &connected) != ERROR_SUCCESS)
-        return REG_STATUS_NODE_UNREACHABLE;
-    *root = connected;
-    return REG_STATUS_OK;
+    return connectRoot(candidate.handle, machine, root);
 }

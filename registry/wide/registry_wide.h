@@ -24,10 +24,6 @@ constexpr uint32_t REG_ANY_TYPE = 0xFFFFFFFFu;
 // statusName, with "ValueNotFound" and "TypeMismatch" for the two statuses above.
 const char* regWideStatusName(RegStatus status);
 
-// The full name of the root that a root-key name names ("HKEY_LOCAL_MACHINE" for "hklm"), or
-// null when it names none.
-const char* regRootNameWide(const WCHAR* rootName);
-
 // Names in UTF-16, each followed by U+0000, in a block from os::malloc.
 struct WideNames {
     WCHAR* units;

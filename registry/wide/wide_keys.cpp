@@ -16,19 +16,20 @@ RegStatus regKeyExistsWide(const WCHAR* rootName, const WCHAR* path, bool* exist
     HKEY root = nullptr;
     HKEY key = nullptr;
     const RegStatus opened =
-        regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key, regMapAbsenceAsAnswer);
+        regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key, regMapAbsenceAsAnswer);
     if (opened != REG_STATUS_OK) return opened;
     *exists = key != nullptr;
-    if (key != nullptr) regCloseWide(key, machine, root);
+    if (key != nullptr) regClose(key, machine, root);
     return REG_STATUS_OK;
 }
 
 RegStatus regCreateKeyWide(const WCHAR* rootName, const WCHAR* path, const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus created = regResolveAndCreateWide(rootName, path, machine, &root, &key);
+    const RegStatus created =
+        regResolveAndCreate(rootName, path, machine, &root, &key, regMapCreationStatus);
     if (created != REG_STATUS_OK) return created;
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     return REG_STATUS_OK;
 }
 
@@ -37,7 +38,7 @@ RegStatus regDeleteKeyWide(const WCHAR* rootName, const WCHAR* path, const WCHAR
     const RegStatus resolved = regResolveRootWide(rootName, &root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
     const LONG deleted = os::RegDeleteKeyW(root, path);
-    regCloseWide(nullptr, machine, root);
+    regClose(nullptr, machine, root);
     return regMapDeletionStatus(deleted);
 }
 
@@ -45,7 +46,7 @@ RegStatus regDeleteEmptyKeyWide(const WCHAR* rootName, const WCHAR* path, bool* 
                                 const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    const RegStatus opened = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     WCHAR name[1];
     DWORD size = 1;
@@ -57,15 +58,15 @@ RegStatus regDeleteEmptyKeyWide(const WCHAR* rootName, const WCHAR* path, bool* 
     os::RegCloseKey(key);
     *deleted = false;
     if (found(enumerated)) {
-        regCloseWide(nullptr, machine, root);
+        regClose(nullptr, machine, root);
         return REG_STATUS_OK;
     }
     if (enumerated != ERROR_NO_MORE_ITEMS) {
-        regCloseWide(nullptr, machine, root);
+        regClose(nullptr, machine, root);
         return regMapStatus(enumerated);
     }
     const LONG removed = os::RegDeleteKeyW(root, path);
-    regCloseWide(nullptr, machine, root);
+    regClose(nullptr, machine, root);
     *deleted = removed == ERROR_SUCCESS;
     return regMapDeletionStatus(removed);
 }

@@ -20,7 +20,7 @@ RegStatus list(const WCHAR* rootName, const WCHAR* path, WideNames* names, const
     if (name == nullptr) return REG_STATUS_INDETERMINATE;
     HKEY root = nullptr;
     HKEY key = nullptr;
-    RegStatus status = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    RegStatus status = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (status != REG_STATUS_OK) {
         os::free(name);
         return status;
@@ -32,7 +32,7 @@ RegStatus list(const WCHAR* rootName, const WCHAR* path, WideNames* names, const
         if (enumerated == ERROR_SUCCESS && !regAppendWide(names, name, size + 1))
             enumerated = ERROR_NOT_ENOUGH_MEMORY;
     }
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     os::free(name);
     status = enumerated == ERROR_NO_MORE_ITEMS ? REG_STATUS_OK : regMapStatus(enumerated);
     if (status != REG_STATUS_OK) regFreeWideNames(names);

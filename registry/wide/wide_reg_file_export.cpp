@@ -170,7 +170,7 @@ RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const W
     *size = 0;
     HKEY root = nullptr;
     HKEY key = nullptr;
-    RegStatus status = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    RegStatus status = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (status != REG_STATUS_OK) return status;
     FileBytes bytes{nullptr, 0, 0, false};
     duz::regfile::TextOutput out{appendUtf16le, &bytes};
@@ -198,7 +198,7 @@ RegStatus regExportRegFileWide(const WCHAR* rootName, const WCHAR* path, const W
     if (status == REG_STATUS_OK) status = walk(out, key, fullPath, topDepth);
     if (status == REG_STATUS_OK && !duz::regfile::writeEnd(out)) status = REG_STATUS_INDETERMINATE;
     regFreeWideNames(&fullPath);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     if (status != REG_STATUS_OK) {
         os::free(bytes.data);
         return status;

@@ -12,23 +12,6 @@ size_t regWideLength(const WCHAR* text);
 // was left, with the block as it was.
 bool regAppendWide(WideNames* names, const WCHAR* units, size_t count);
 
-// The root resolution of regResolveRoot for a UTF-16 root-key name of any of regRootKey's
-// names, connecting through RegConnectRegistryW: 0, 60 or 30.
-RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine);
-
-// The closing rule: the key when set, then the connected root when a machine was named.
-void regCloseWide(HKEY key, const WCHAR* machine, HKEY root);
-
-// regResolveAndOpen and regResolveAndCreate over the wide functions.
-RegStatus regResolveAndOpenWide(const WCHAR* rootName, const WCHAR* path, REGSAM access,
-                                const WCHAR* machine, HKEY* root, HKEY* key,
-                                RegStatus (*mapping)(LONG) = regMapStatus);
-RegStatus regResolveAndCreateWide(const WCHAR* rootName, const WCHAR* path,
-                                  const WCHAR* machine, HKEY* root, HKEY* key);
-
-// RegCreateKeyExW with the key-creation settings of regCreateWithSettings.
-LONG regCreateWithSettingsWide(HKEY root, const WCHAR* path, HKEY* key);
-
 // The usual mapping, but a missing value gives REG_STATUS_VALUE_NOT_FOUND.
 RegStatus regMapValueStatus(LONG windowsResult);
 

@@ -14,7 +14,7 @@ constexpr WCHAR BACKSLASH = '\\';
 RegStatus copyKey(WideTreeWalk* walk, void* name) {
     TreeLevelOf<WCHAR>& level = walk->levels[walk->depth - 1];
     if (walk->depth > 1) {
-        const LONG created = regCreateWithSettingsWide(walk->levels[walk->depth - 2].paired,
+        const LONG created = regCreateWithSettings(walk->levels[walk->depth - 2].paired,
                                                        level.name, &level.paired);
         if (created != ERROR_SUCCESS) {
             level.paired = nullptr;
@@ -63,7 +63,7 @@ RegStatus copyTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
     RegStatus status = regMapStatus(regWalkOpen(&walk, sourceRoot, sourcePath, KEY_READ));
     if (status == REG_STATUS_OK) {
         status = regMapCreationStatus(
-            regCreateWithSettingsWide(destRoot, destPath, &walk.levels[0].paired));
+            regCreateWithSettings(destRoot, destPath, &walk.levels[0].paired));
         if (status != REG_STATUS_OK) walk.levels[0].paired = nullptr;
         if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, name);
     }
@@ -130,14 +130,14 @@ RegStatus withExistingSource(const WCHAR* sourceRoot, const WCHAR* sourcePath,
     HKEY dest = nullptr;
     status = regResolveRootWide(destRoot, &dest, machine);
     if (status != REG_STATUS_OK) {
-        regCloseWide(nullptr, machine, source);
+        regClose(nullptr, machine, source);
         return status;
     }
     const TreePair pair{source, regRootNameWide(sourceRoot), sourcePath, dest,
                         regRootNameWide(destRoot), destPath, machine != nullptr};
     if (sourceExists(source, sourcePath, &status)) status = steps(pair);
-    regCloseWide(nullptr, machine, dest);
-    regCloseWide(nullptr, machine, source);
+    regClose(nullptr, machine, dest);
+    regClose(nullptr, machine, source);
     return status;
 }
 
@@ -190,7 +190,7 @@ RegStatus regDeleteTreeWide(const WCHAR* rootName, const WCHAR* path, const WCHA
     if (resolved != REG_STATUS_OK) return resolved;
     const RegStatus status =
         regIsRootPathWide(path) ? REG_STATUS_INDETERMINATE : regDeleteTreeBelow(root, path);
-    regCloseWide(nullptr, machine, root);
+    regClose(nullptr, machine, root);
     return status;
 }
 

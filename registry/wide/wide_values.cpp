@@ -16,10 +16,10 @@ RegStatus regValueExistsWide(const WCHAR* rootName, const WCHAR* path, const WCH
                              bool* exists, const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    const RegStatus opened = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     const LONG queried = os::RegQueryValueExW(key, valueName, nullptr, nullptr, nullptr, nullptr);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     *exists = queried == ERROR_SUCCESS;
     return queried == ERROR_FILE_NOT_FOUND ? REG_STATUS_OK : regMapStatus(queried);
 }
@@ -28,10 +28,10 @@ RegStatus regValueTypeWide(const WCHAR* rootName, const WCHAR* path, const WCHAR
                            DWORD* type, const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    const RegStatus opened = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     const LONG queried = os::RegQueryValueExW(key, valueName, nullptr, type, nullptr, nullptr);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     return regMapValueStatus(queried);
 }
 
@@ -40,13 +40,13 @@ RegStatus regReadValueWide(const WCHAR* rootName, const WCHAR* path, const WCHAR
                            DWORD* byteCount, const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus opened = regResolveAndOpenWide(rootName, path, KEY_READ, machine, &root, &key);
+    const RegStatus opened = regResolveAndOpen(rootName, path, KEY_READ, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     BYTE* bytes = nullptr;
     DWORD size = 0;
     DWORD type = REG_NONE;
     const LONG queried = regQueryWholeValue(key, valueName, &bytes, &size, &type);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     if (queried != ERROR_SUCCESS) return regMapValueStatus(queried);
     if (!accepted(type, acceptedTypes) || (exactSize >= 0 && size != exactSize)) {
         os::free(bytes);
@@ -61,10 +61,11 @@ RegStatus regWriteValueWide(const WCHAR* rootName, const WCHAR* path, const WCHA
                             const BYTE* data, DWORD byteCount, DWORD type, const WCHAR* machine) {
     HKEY root = nullptr;
     HKEY key = nullptr;
-    const RegStatus created = regResolveAndCreateWide(rootName, path, machine, &root, &key);
+    const RegStatus created =
+        regResolveAndCreate(rootName, path, machine, &root, &key, regMapCreationStatus);
     if (created != REG_STATUS_OK) return created;
     const LONG written = regSetValueDataWide(key, valueName, type, data, byteCount);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     return regMapStatus(written);
 }
 
@@ -73,10 +74,10 @@ RegStatus regDeleteValueWide(const WCHAR* rootName, const WCHAR* path, const WCH
     HKEY root = nullptr;
     HKEY key = nullptr;
     const RegStatus opened =
-        regResolveAndOpenWide(rootName, path, KEY_SET_VALUE, machine, &root, &key);
+        regResolveAndOpen(rootName, path, KEY_SET_VALUE, machine, &root, &key);
     if (opened != REG_STATUS_OK) return opened;
     const LONG deleted = os::RegDeleteValueW(key, valueName);
-    regCloseWide(key, machine, root);
+    regClose(key, machine, root);
     return regMapValueStatus(deleted);
 }
 
