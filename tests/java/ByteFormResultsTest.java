@@ -42,18 +42,10 @@ class ByteFormResultsTest {
             command.add(CASES.get(i).printfFormat());
             names.add("DUZ_JAVA_BYTES_" + i);
         }
-        command.addAll(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Xcheck:jni",
-                "-Djava.library.path=" + System.getProperty("java.library.path"),
-                "-cp", jarOf(qeRaGeneralClassw32221.class) + ":" + jarOf(EnvironmentProbe.class),
-                "EnvironmentProbe"));
-        command.addAll(names);
+        command.addAll(ProbeJvm.command(EnvironmentProbe.class, names));
         Path out = Files.createTempFile(dir, "probe", ".out");
         Path err = Files.createTempFile(dir, "probe", ".err");
-        ProcessBuilder builder = new ProcessBuilder(command).redirectOutput(out.toFile()).redirectError(err.toFile());
-        // A JVM that picks up options from these announces it on standard error.
-        builder.environment().keySet().removeAll(List.of("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"));
+        ProcessBuilder builder = ProbeJvm.builder(command).redirectOutput(out.toFile()).redirectError(err.toFile());
         Process process = builder.start();
         assertTrue(process.waitFor(120, TimeUnit.SECONDS), "the probe JVM did not finish");
         String errors = Files.readString(err);
@@ -66,9 +58,5 @@ class ByteFormResultsTest {
             assertEquals(EnvironmentProbe.units(CASES.get(i).text()), lines.get(i),
                     "value " + i + ", from printf format " + CASES.get(i).printfFormat());
         }
-    }
-
-    private static String jarOf(Class<?> type) throws URISyntaxException {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
     }
 }

@@ -2,10 +2,8 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
-import java.net.URISyntaxException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.Set;
@@ -191,15 +189,8 @@ class EnvironmentMethodsTest {
     @Test
     void aNameGivenInSeveralLetterCasesAtStartIsOneVariable() throws Exception {
         List<String> spellings = List.of(name, name.toLowerCase(Locale.ROOT), "Duz" + name.substring(3).toLowerCase(Locale.ROOT));
-        List<String> command = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Xcheck:jni",
-                "-Djava.library.path=" + System.getProperty("java.library.path"),
-                "-cp", jarOf(qeRaGeneralClassw32221.class) + ":" + jarOf(EnvironmentCaseProbe.class),
-                "EnvironmentCaseProbe"));
-        command.addAll(spellings);
-        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
-        builder.environment().keySet().removeAll(List.of("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS", "JDK_JAVA_OPTIONS"));
+        ProcessBuilder builder = ProbeJvm.builder(ProbeJvm.command(EnvironmentCaseProbe.class, spellings))
+                .redirectErrorStream(true);
         for (int i = 0; i < spellings.size(); i++) {
             builder.environment().put(spellings.get(i), Integer.toString(i + 1));
         }
@@ -208,10 +199,6 @@ class EnvironmentMethodsTest {
         assertTrue(probe.waitFor(120, TimeUnit.SECONDS), "the probe JVM did not finish");
         assertEquals("ok\n", output);
         assertEquals(0, probe.exitValue());
-    }
-
-    private static String jarOf(Class<?> type) throws URISyntaxException {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
     }
 
     @Test

@@ -43,25 +43,15 @@ class PermissionsErrorLineTest {
             throws IOException, InterruptedException, URISyntaxException {
         Path out = Files.createTempFile(dir, "probe", ".out");
         Path err = Files.createTempFile(dir, "probe", ".err");
-        List<String> command = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Xcheck:jni",
-                "-Djava.library.path=" + System.getProperty("java.library.path"),
-                "-cp", jarOf(qeRaGeneralClassw32221.class) + ":" + jarOf(PermissionsProbe.class),
-                "PermissionsProbe", Integer.toString(threads), Integer.toString(rounds)));
-        command.addAll(paths);
-        ProcessBuilder builder = new ProcessBuilder(command).redirectOutput(out.toFile()).redirectError(err.toFile());
-        // A JVM that picks up options from these announces it on standard error.
-        builder.environment().keySet().removeAll(List.of("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"));
+        List<String> arguments = new ArrayList<>(List.of(Integer.toString(threads), Integer.toString(rounds)));
+        arguments.addAll(paths);
+        ProcessBuilder builder = ProbeJvm.builder(ProbeJvm.command(PermissionsProbe.class, arguments))
+                .redirectOutput(out.toFile()).redirectError(err.toFile());
         Process process = builder.start();
         assertTrue(process.waitFor(120, TimeUnit.SECONDS), "the probe JVM did not finish");
         Output output = new Output(Files.readString(out), Files.readString(err));
         assertEquals(0, process.exitValue(), () -> "the probe JVM failed: " + output);
         return output;
-    }
-
-    private static String jarOf(Class<?> type) throws URISyntaxException {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
     }
 
     static Stream<Arguments> pathsNotFound() {

@@ -3,11 +3,9 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
-import java.net.URISyntaxException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Test;
@@ -24,10 +22,6 @@ class RegistrySeedTest {
     @TempDir
     Path dir;
 
-    private static String jarOf(Class<?> type) throws URISyntaxException {
-        return Path.of(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
-    }
-
     /** What a probe JVM gave: its exit status, standard output and standard error. */
     private static final class ProbeRun {
         int status;
@@ -38,16 +32,8 @@ class RegistrySeedTest {
     private ProbeRun runProbe(String seed, String saved, Path folder, String... args) throws Exception {
         Path out = dir.resolve("probe.out");
         Path err = dir.resolve("probe.err");
-        List<String> command = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Xcheck:jni",
-                "-Djava.library.path=" + System.getProperty("java.library.path"),
-                "-cp", jarOf(qeRaGeneralClassw32221.class) + ":" + jarOf(RegistrySeedProbe.class),
-                "RegistrySeedProbe"));
-        command.addAll(List.of(args));
-        ProcessBuilder builder = new ProcessBuilder(command)
+        ProcessBuilder builder = ProbeJvm.builder(ProbeJvm.command(RegistrySeedProbe.class, List.of(args)))
                 .directory(folder.toFile()).redirectOutput(out.toFile()).redirectError(err.toFile());
-        builder.environment().keySet().removeAll(List.of("JAVA_TOOL_OPTIONS", "_JAVA_OPTIONS"));
         builder.environment().put("DUZ64IZU221_REGISTRY", seed);
         builder.environment().put("DUZ64IZU221_REGISTRY_SAVE", saved);
         Process process = builder.start();
