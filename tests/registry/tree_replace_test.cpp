@@ -26,23 +26,19 @@ void buildSourceAndDestination(const TestKey& key) {
     setValue(TestKey::root(), key.below("dst\\old\\older"), "", REG_SZ, textBytes("old default"));
 }
 
-TEST(TreeReplace, ReplacesTheDestinationByACopyOfTheSource) {
-    TestKey key;
-    buildSourceAndDestination(key);
-    duzFaultReset();
-    EXPECT_EQ(replace(key, "src", "dst"), REG_STATUS_OK);
-    EXPECT_NOTHING_HELD();
-    EXPECT_EQ(describe(readTree(key.below("dst"))), describe(readTree(key.below("src"))));
-    EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst\\old")));
-}
-
-TEST(TreeReplace, MissingDestinationIsCopied) {
-    TestKey key;
-    buildSourceAndDestination(key);
-    duzFaultReset();
-    EXPECT_EQ(replace(key, "src", "new\\deeper"), REG_STATUS_OK);
-    EXPECT_NOTHING_HELD();
-    EXPECT_EQ(describe(readTree(key.below("new\\deeper"))), describe(readTree(key.below("src"))));
+// A destination that is there is replaced whole, its old keys gone; a missing one is made,
+// with the keys on its way.
+TEST(TreeReplace, TheDestinationBecomesACopyOfTheSource) {
+    for (const char* destination : {"dst", "new\\deeper"}) {
+        SCOPED_TRACE(destination);
+        TestKey key;
+        buildSourceAndDestination(key);
+        duzFaultReset();
+        EXPECT_EQ(replace(key, "src", destination), REG_STATUS_OK);
+        EXPECT_NOTHING_HELD();
+        EXPECT_EQ(describe(readTree(key.below(destination))), describe(readTree(key.below("src"))));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below(std::string(destination) + "\\old")));
+    }
 }
 
 TEST(TreeReplace, MissingSourceLeavesTheDestinationIntact) {
