@@ -32,6 +32,17 @@ import vormak.kelbry.zud.zudl.junit5.RegistrySeed;
 class RegistrySeedExtensionTest {
     static final String KEY = "Software\\Duz64Izu221 Seed Test";
 
+    /** The class's seed is in place, and the last file gave "Order" and "Nested" (null: none). */
+    private static void assertSeeded(String order, Integer nested) {
+        assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
+        assertEquals(order, Registry.LOCAL.getString("HKCU", KEY, "Order"));
+        if (nested == null) {
+            assertFalse(Registry.LOCAL.valueExists("HKCU", KEY, "Nested"));
+        } else {
+            assertEquals(nested, Registry.LOCAL.getInt("HKCU", KEY, "Nested"));
+        }
+    }
+
     @Test
     @Order(1)
     void theFirstTestFindsTheSeedAndChangesIt() {
@@ -61,9 +72,7 @@ class RegistrySeedExtensionTest {
     class NestedWithoutFiles {
         @Test
         void findsTheEnclosingClasssSeed() {
-            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
-            assertEquals("class", Registry.LOCAL.getString("HKCU", KEY, "Order"));
-            assertFalse(Registry.LOCAL.valueExists("HKCU", KEY, "Nested"));
+            assertSeeded("class", null);
         }
     }
 
@@ -73,25 +82,20 @@ class RegistrySeedExtensionTest {
     class NestedWithFiles {
         @Test
         void itsFilesComeAfterTheEnclosingClasss() {
-            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
-            assertEquals("nested", Registry.LOCAL.getString("HKCU", KEY, "Order"));
-            assertEquals(1, Registry.LOCAL.getInt("HKCU", KEY, "Nested"));
+            assertSeeded("nested", 1);
         }
 
         @Test
         @RegistrySeed({"/seed/nested-method-seed.reg"})
         void aMethodsFilesComeLast() {
-            assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
-            assertEquals("method", Registry.LOCAL.getString("HKCU", KEY, "Order"));
-            assertEquals(1, Registry.LOCAL.getInt("HKCU", KEY, "Nested"));
+            assertSeeded("method", 1);
         }
 
         @Nested
         class Deeper {
             @Test
             void takesTheFilesOfEveryClassItLiesIn() {
-                assertEquals("seeded", Registry.LOCAL.getString("HKCU", KEY, "Mode"));
-                assertEquals("nested", Registry.LOCAL.getString("HKCU", KEY, "Order"));
+                assertSeeded("nested", 1);
             }
         }
     }
