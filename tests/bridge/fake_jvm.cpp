@@ -147,11 +147,15 @@ struct FakeJvmState {
         return found;
     }
 
-    void release(JniFunction takenWith, jstring string, const void* chars, const char* use) {
+    // A Release call, which must give back what the Get it pairs with handed out for the string.
+    void release(JniFunction releasedWith, JniFunction takenWith, jstring string,
+                 const void* chars) {
+        call(releasedWith);
         auto it = held.find(chars);
         if (it == held.end() || it->second.takenWith != takenWith ||
             it->second.string != static_cast<const void*>(string)) {
-            misuse(std::string(use) + " given what was not handed out for that string");
+            misuse(std::string(jniFunctionName(releasedWith)) +
+                   " given what was not handed out for that string");
             return;
         }
         held.erase(it);
@@ -165,7 +169,8 @@ FakeJvmState& stateOf(JNIEnv* env) { return FakeJvmState::of(env); }
 // The string that a Get of its characters takes, counted: null when the call is to fail, with
 // an OutOfMemoryError pending, or the object is no string.
 const FakeObject* stringToTake(FakeJvmState& s, jstring string, jboolean* isCopy,
-                               JniFunction function, const char* name) {
+                               JniFunction function) {
+    const char* name = jniFunctionName(function);
     if (s.call(function)) {
         s.failWith("java/lang/OutOfMemoryError", name);
         return nullptr;
@@ -177,8 +182,7 @@ const FakeObject* stringToTake(FakeJvmState& s, jstring string, jboolean* isCopy
 
 const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     FakeJvmState& s = stateOf(env);
-    const FakeObject* object = stringToTake(s, string, isCopy, JniFunction::GetStringUTFChars,
-                                            "GetStringUTFChars");
+    const FakeObject* object = stringToTake(s, string, isCopy, JniFunction::GetStringUTFChars);
     if (!object) return nullptr;
     HeldString held{JniFunction::GetStringUTFChars, object, modifiedUtf8(object->text), {}};
     const char* bytes = held.bytes.data();
@@ -187,17 +191,15 @@ const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isC
 }
 
 void JNICALL releaseStringUTFChars(JNIEnv* env, jstring string, const char* bytes) {
-    FakeJvmState& s = stateOf(env);
-    s.call(JniFunction::ReleaseStringUTFChars);
-    s.release(JniFunction::GetStringUTFChars, string, bytes, "ReleaseStringUTFChars");
+    stateOf(env).release(JniFunction::ReleaseStringUTFChars, JniFunction::GetStringUTFChars, string,
+                         bytes);
 }
 
 // The units carry no terminator; a guard unit behind them is not zero, so reading past the
 // length shows.
 const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     FakeJvmState& s = stateOf(env);
-    const FakeObject* object =
-        stringToTake(s, string, isCopy, JniFunction::GetStringChars, "GetStringChars");
+    const FakeObject* object = stringToTake(s, string, isCopy, JniFunction::GetStringChars);
     if (!object) return nullptr;
     HeldString held{JniFunction::GetStringChars,
                     object,
@@ -210,9 +212,7 @@ const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCop
 }
 
 void JNICALL releaseStringChars(JNIEnv* env, jstring string, const jchar* units) {
-    FakeJvmState& s = stateOf(env);
-    s.call(JniFunction::ReleaseStringChars);
-    s.release(JniFunction::GetStringChars, string, units, "ReleaseStringChars");
+    stateOf(env).release(JniFunction::ReleaseStringChars, JniFunction::GetStringChars, string, units);
 }
 
 jsize JNICALL getStringLength(JNIEnv* env, jstring string) {
