@@ -89,42 +89,47 @@ void showBuffer(Run& run, const char* label, LONG result, const std::vector<BYTE
         run.out.hex(label, buffer.data(), buffer.size());
 }
 
-}  // namespace
-
-void rawCreateKey(Run& run) {
-    run.out.begin(run.index, "RegCreateKeyExA");
+// Begins the operation's record, draws the slot it opens a key into and the parent and path of
+// that key, and keeps what the step opened (which shows its result) in the slot.
+template <class Open>
+void openIntoSlot(Run& run, const char* routineName, Open open) {
+    run.out.begin(run.index, routineName);
     const uint32_t slot = run.prng.below(SLOT_COUNT);
     run.out.number("into", slot);
     std::string path;
     const HKEY parent = drawParent(run, path);
-    static char keyClass[] = "Cls\xc9x";
-    static char emptyClass[] = "";
-    char* classes[] = {nullptr, emptyClass, keyClass};
-    char* chosenClass = classes[run.prng.below(3)];
-    run.out.text("class", chosenClass);
     HKEY key = nullptr;
-    DWORD disposition = OUTPUT_SENTINEL;
-    const LONG result = os::RegCreateKeyExA(parent, path.c_str(), 0, chosenClass, 0, KEY_ALL_ACCESS,
-                                            nullptr, &key, &disposition);
-    run.out.number("rc", result);
-    run.out.number("disposition", disposition);
+    const LONG result = open(parent, path, &key);
     storeInSlot(run, slot, result, key);
     run.out.end();
 }
 
+}  // namespace
+
+void rawCreateKey(Run& run) {
+    openIntoSlot(run, "RegCreateKeyExA", [&](HKEY parent, const std::string& path, HKEY* key) {
+        static char keyClass[] = "Cls\xc9x";
+        static char emptyClass[] = "";
+        char* classes[] = {nullptr, emptyClass, keyClass};
+        char* chosenClass = classes[run.prng.below(3)];
+        run.out.text("class", chosenClass);
+        DWORD disposition = OUTPUT_SENTINEL;
+        const LONG result = os::RegCreateKeyExA(parent, path.c_str(), 0, chosenClass, 0,
+                                                KEY_ALL_ACCESS, nullptr, key, &disposition);
+        run.out.number("rc", result);
+        run.out.number("disposition", disposition);
+        return result;
+    });
+}
+
 void rawOpenKey(Run& run) {
-    run.out.begin(run.index, "RegOpenKeyExA");
-    const uint32_t slot = run.prng.below(SLOT_COUNT);
-    run.out.number("into", slot);
-    std::string path;
-    const HKEY parent = drawParent(run, path);
-    const REGSAM access = run.prng.percent(90) ? KEY_ALL_ACCESS : KEY_READ;
-    run.out.number("access", access);
-    HKEY key = nullptr;
-    const LONG result = os::RegOpenKeyExA(parent, path.c_str(), 0, access, &key);
-    run.out.number("rc", result);
-    storeInSlot(run, slot, result, key);
-    run.out.end();
+    openIntoSlot(run, "RegOpenKeyExA", [&](HKEY parent, const std::string& path, HKEY* key) {
+        const REGSAM access = run.prng.percent(90) ? KEY_ALL_ACCESS : KEY_READ;
+        run.out.number("access", access);
+        const LONG result = os::RegOpenKeyExA(parent, path.c_str(), 0, access, key);
+        run.out.number("rc", result);
+        return result;
+    });
 }
 
 void rawCloseKey(Run& run) {
