@@ -317,7 +317,8 @@ TEST_F(RegistryValues, AStringOfTheCodePageIsReadWholeOrNotAtAll) {
 // back through the ANSI one unit by unit, the odd byte left out, with a zero behind it where
 // there is room; other data reads back as written.
 TEST_F(RegistryValues, WideStringDataReadsBackInWholeUnits) {
-    const BYTE written[] = {'a', 0, 'b', 0, 'c', 0, 0, 0};
+    // Zero bytes behind the counts, which the write reads to see whether a terminator follows.
+    const BYTE written[] = {'a', 0, 'b', 0, 'c', 0, 0, 0, 0, 0};
     struct Case {
         DWORD type;
         DWORD count;        // of written's bytes
