@@ -15,13 +15,6 @@ struct NameRoom {
     DWORD room;  // characters, the terminator included
 };
 
-LONG enumValueName(HKEY key, DWORD index, char* name, DWORD* length) {
-    return os::RegEnumValueA(key, index, name, length, nullptr, nullptr, nullptr, nullptr);
-}
-LONG enumValueName(HKEY key, DWORD index, WCHAR* name, DWORD* length) {
-    return os::RegEnumValueW(key, index, name, length, nullptr, nullptr, nullptr, nullptr);
-}
-
 // The walk's visit. Each level holds, paired with the source key, the key at its place in the
 // destination when that exists (opened as itself, a link included).
 template <typename Char>
@@ -41,7 +34,7 @@ RegStatus checkKey(TreeWalkOf<Char>* walk, void* names) {
     const auto* buffer = static_cast<const NameRoom<Char>*>(names);
     for (DWORD i = 0;; ++i) {
         DWORD length = buffer->room;
-        const LONG found = enumValueName(level.key, i, buffer->name, &length);
+        const LONG found = regEnumValueNamed(level.key, i, buffer->name, &length);
         if (found == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
         // 234 for a name that does not fit: 29.
         if (found != ERROR_SUCCESS) return regMapStatus(found);

@@ -1,34 +1,44 @@
 // Copying a key's values, exactly as stored, and its whole subtree to another place, walking
-// the source and the destination down together one level at a time.
+// the source and the destination down together one level at a time; one copy for both forms
+// of the routines.
 #include "registry_internal.h"
 
 namespace duz {
 
 namespace {
 
-// Copies every value of the source key into the destination key, with its type and bytes,
-// each through the copy's one value buffer.
-RegStatus copyValues(HKEY source, HKEY dest, ValueBuffer* buffer) {
-    char name[TREE_NAME_CAPACITY<char> + 1];
+// What the copy carries from key to key: the one value buffer that every value goes through,
+// and the value names' buffer, as long as the check of that form reads them.
+template <typename Char>
+struct CopyBuffers {
+    ValueBuffer values;
+    Char* name;
+    DWORD room;  // characters, the terminator included
+};
+
+// Copies every value of the source key into the destination key, with its type and bytes.
+template <typename Char>
+RegStatus copyValues(HKEY source, HKEY dest, CopyBuffers<Char>* buffers) {
     for (DWORD i = 0;; ++i) {
-        DWORD length = TREE_NAME_CAPACITY<char>;
-        LONG result =
-            os::RegEnumValueA(source, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+        DWORD length = buffers->room;
+        LONG result = regEnumValueNamed(source, i, buffers->name, &length);
         if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
         DWORD byteCount = 0;
         DWORD type = REG_NONE;
         if (result == ERROR_SUCCESS)
-            result = regReadValueData(source, name, buffer, &byteCount, &type);
-        if (result == ERROR_SUCCESS) result = regWriteValue(dest, name, type, buffer->data, byteCount);
+            result = regReadValueData(source, buffers->name, &buffers->values, &byteCount, &type);
+        if (result == ERROR_SUCCESS)
+            result = regWriteValue(dest, buffers->name, type, buffers->values.data, byteCount);
         if (result != ERROR_SUCCESS) return regMapStatus(result);
     }
 }
 
 // The walk's visit: creates the destination key of the source key below the destination of
 // its parent (the top's is made before the walk starts), then copies the values into it
-// through the value buffer that the context is.
-RegStatus copyKey(TreeWalk* walk, void* valueBuffer) {
-    TreeLevel& level = walk->levels[walk->depth - 1];
+// through the buffers that the context is.
+template <typename Char>
+RegStatus copyKey(TreeWalkOf<Char>* walk, void* buffers) {
+    TreeLevelOf<Char>& level = walk->levels[walk->depth - 1];
     if (walk->depth > 1) {
         const LONG created =
             regCreateWithSettings(walk->levels[walk->depth - 2].paired, level.name, &level.paired);
@@ -37,7 +47,22 @@ RegStatus copyKey(TreeWalk* walk, void* valueBuffer) {
             return regMapCreationStatus(created);
         }
     }
-    return copyValues(level.key, level.paired, static_cast<ValueBuffer*>(valueBuffer));
+    return copyValues(level.key, level.paired, static_cast<CopyBuffers<Char>*>(buffers));
+}
+
+// Creates the destination key destRoot\destPath, copies the walk's top into it and the
+// subtree below it, and ends the walk.
+template <typename Char>
+RegStatus copyWalked(TreeWalkOf<Char>* walk, HKEY destRoot, const Char* destPath, Char* name,
+                     DWORD room) {
+    const LONG created = regCreateWithSettings(destRoot, destPath, &walk->levels[0].paired);
+    if (created != ERROR_SUCCESS) walk->levels[0].paired = nullptr;
+    RegStatus status = regMapCreationStatus(created);
+    CopyBuffers<Char> buffers{{}, name, room};
+    if (status == REG_STATUS_OK) status = regWalkVisit(walk, copyKey<Char>, &buffers);
+    regFreeValueBuffer(&buffers.values);
+    regWalkEnd(walk);
+    return status;
 }
 
 }  // namespace
@@ -49,19 +74,22 @@ RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, con
     if (status != REG_STATUS_OK) return status;
     HKEY root = nullptr;
     status = regResolveRoot(destRoot, &root, machine);
-    if (status == REG_STATUS_OK) {
-        const LONG created = regCreateWithSettings(root, destPath, &walk.levels[0].paired);
-        if (created != ERROR_SUCCESS) walk.levels[0].paired = nullptr;
-        status = regMapCreationStatus(created);
-        ValueBuffer buffer;
-        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, &buffer);
-        regFreeValueBuffer(&buffer);
+    if (status != REG_STATUS_OK) {
         regWalkEnd(&walk);
-        regClose(nullptr, machine, root);
         return status;
     }
-    regWalkEnd(&walk);
+    char name[TREE_NAME_CAPACITY<char> + 1];
+    status = copyWalked(&walk, root, destPath, name, TREE_NAME_CAPACITY<char>);
+    regClose(nullptr, machine, root);
     return status;
+}
+
+RegStatus regCopyCheckedTreeBelow(HKEY root, const WCHAR* path, HKEY destRoot,
+                                  const WCHAR* destPath, WCHAR* name, DWORD room) {
+    WideTreeWalk walk;
+    const LONG opened = regWalkOpen(&walk, root, path, KEY_READ);
+    if (opened != ERROR_SUCCESS) return regMapStatus(opened);
+    return copyWalked(&walk, destRoot, destPath, name, room);
 }
 
 }  // namespace duz

@@ -1,4 +1,4 @@
-// Reading a value as it is stored, type and every byte, for the tree copy.
+// Reading a value as it is stored, type and every byte, for the tree copy of both forms.
 #include "registry_internal.h"
 
 namespace duz {
@@ -9,7 +9,19 @@ void regFreeValueBuffer(ValueBuffer* buffer) {
     buffer->capacity = 0;
 }
 
-LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWORD* byteCount,
+namespace {
+
+LONG queryNamed(HKEY key, const char* valueName, DWORD* type, BYTE* data, DWORD* size) {
+    return os::RegQueryValueExA(key, valueName, nullptr, type, data, size);
+}
+LONG queryNamed(HKEY key, const WCHAR* valueName, DWORD* type, BYTE* data, DWORD* size) {
+    return os::RegQueryValueExW(key, valueName, nullptr, type, data, size);
+}
+
+}  // namespace
+
+template <typename Char>
+LONG regReadValueData(HKEY key, const Char* valueName, ValueBuffer* buffer, DWORD* byteCount,
                       DWORD* type) {
     // Most values fit the value buffer's size, so a query reads straight into the buffer; only
     // a larger value, whose size ERROR_MORE_DATA tells, needs a larger one.
@@ -24,8 +36,7 @@ LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWOR
             buffer->capacity = size;
         }
         DWORD read = buffer->capacity;
-        const LONG result =
-            os::RegQueryValueExA(key, valueName, nullptr, &valueType, buffer->data, &read);
+        const LONG result = queryNamed(key, valueName, &valueType, buffer->data, &read);
         if (result == ERROR_SUCCESS) {
             *byteCount = read;
             *type = valueType;
@@ -37,5 +48,8 @@ LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWOR
         size = read;
     }
 }
+
+template LONG regReadValueData(HKEY, const char*, ValueBuffer*, DWORD*, DWORD*);
+template LONG regReadValueData(HKEY, const WCHAR*, ValueBuffer*, DWORD*, DWORD*);
 
 }  // namespace duz

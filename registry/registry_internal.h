@@ -17,6 +17,12 @@ namespace duz {
 // is exactly the caller's bytes. ERROR_NOT_ENOUGH_MEMORY when the copy cannot be made.
 LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount);
+// RegSetValueExW made safe the same way: for the string types it counts a terminator that the
+// count left out when the unit behind the data is zero, and for an odd count looks at the unit
+// before it, so string data goes from a copy between non-zero units, with a non-zero byte
+// filling an odd count's last unit.
+LONG regWriteValue(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data,
+                   DWORD byteCount);
 
 // The steps that every routine of both forms starts and ends with; Char is char for names in
 // bytes of the ANSI code page, through the ANSI functions, and WCHAR for names in UTF-16,
@@ -153,7 +159,8 @@ void regFreeValueBuffer(ValueBuffer* buffer);
 // after it too. On 0 the buffer holds the bytes and *byteCount and *type are set; otherwise the
 // outputs are not written. Returns the query's Windows result, ERROR_NOT_ENOUGH_MEMORY when
 // the block cannot be allocated (the buffer is then empty).
-LONG regReadValueData(HKEY key, const char* valueName, ValueBuffer* buffer, DWORD* byteCount,
+template <typename Char>
+LONG regReadValueData(HKEY key, const Char* valueName, ValueBuffer* buffer, DWORD* byteCount,
                       DWORD* type);
 
 // A walk down a key's subtree, one open key a level: the key named is opened as every routine
@@ -202,6 +209,14 @@ inline LONG regOpenNamed(HKEY parent, const WCHAR* name, DWORD options, REGSAM a
 inline LONG regDeleteNamed(HKEY parent, const char* name) { return os::RegDeleteKeyA(parent, name); }
 inline LONG regDeleteNamed(HKEY parent, const WCHAR* name) {
     return os::RegDeleteKeyW(parent, name);
+}
+// Reads the key's value name at the index into name, of *length characters; on return *length
+// is the name's length.
+inline LONG regEnumValueNamed(HKEY key, DWORD index, char* name, DWORD* length) {
+    return os::RegEnumValueA(key, index, name, length, nullptr, nullptr, nullptr, nullptr);
+}
+inline LONG regEnumValueNamed(HKEY key, DWORD index, WCHAR* name, DWORD* length) {
+    return os::RegEnumValueW(key, index, name, length, nullptr, nullptr, nullptr, nullptr);
 }
 // Reads the key's subkey name at the index into name, of TREE_NAME_CAPACITY + 1 characters.
 inline LONG regEnumNamed(HKEY key, DWORD index, char* name) {
@@ -279,6 +294,10 @@ RegStatus regCheckTreeCopyableBelow(HKEY root, const WCHAR* path, HKEY destRoot,
 // created or written ends the copy with its status.
 RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                              const char* destPath, const char* machine);
+// The same for a UTF-16 tree below a root that the caller holds, into the destination below
+// its root, also held, with value names read into name, of room characters.
+RegStatus regCopyCheckedTreeBelow(HKEY root, const WCHAR* path, HKEY destRoot,
+                                  const WCHAR* destPath, WCHAR* name, DWORD room);
 
 // How two keys, each named by root name and path, lie to each other. Paths compare without
 // regard to ASCII letter case, with runs of backslashes as one and those at either end

@@ -1,4 +1,5 @@
-// Handing value data to the registry without letting it read past the caller's bytes.
+// Handing value data to the registry without letting it read past the caller's bytes, in
+// both forms.
 #include <cstring>
 
 #include "registry_internal.h"
@@ -14,6 +15,21 @@ LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data
     std::memcpy(block, data, byteCount);
     block[byteCount] = 0xFF;
     const LONG written = os::RegSetValueExA(key, valueName, 0, type, block, byteCount);
+    os::free(block);
+    return written;
+}
+
+LONG regWriteValue(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data,
+                   DWORD byteCount) {
+    if (!regIsStringType(type) || byteCount == 0)
+        return os::RegSetValueExW(key, valueName, 0, type, data, byteCount);
+    constexpr size_t GUARD = sizeof(WCHAR);
+    const size_t blockSize = GUARD + byteCount + 1 + GUARD;
+    auto* block = static_cast<BYTE*>(os::malloc(blockSize));
+    if (block == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+    std::memset(block, 0xFF, blockSize);
+    std::memcpy(block + GUARD, data, byteCount);
+    const LONG written = os::RegSetValueExW(key, valueName, 0, type, block + GUARD, byteCount);
     os::free(block);
     return written;
 }

@@ -114,8 +114,8 @@ bool apply(void* context, const duz::regfile::Change& change) {
                                                    change.type == REG_MULTI_SZ);
         if (ansiText && !widenAnsiData(in, change.data, change.size, &data, &size))
             return fail(in, REG_STATUS_INDETERMINATE, change.line);
-        const LONG set = regSetValueDataWide(in.key, reinterpret_cast<const WCHAR*>(change.name),
-                                             change.type, data, static_cast<DWORD>(size));
+        const LONG set = regWriteValue(in.key, reinterpret_cast<const WCHAR*>(change.name),
+                                       change.type, data, static_cast<DWORD>(size));
         if (set != ERROR_SUCCESS) return fail(in, regMapStatus(set), change.line);
         return true;
     }

@@ -60,20 +60,6 @@ LONG regQueryWholeValue(HKEY key, const WCHAR* valueName, BYTE** data, DWORD* by
     return queried;
 }
 
-LONG regSetValueDataWide(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data, DWORD byteCount) {
-    if (!regIsStringType(type) || byteCount == 0)
-        return os::RegSetValueExW(key, valueName, 0, type, data, byteCount);
-    constexpr size_t GUARD = sizeof(WCHAR);
-    const size_t blockSize = GUARD + byteCount + 1 + GUARD;
-    auto* block = static_cast<BYTE*>(os::malloc(blockSize));
-    if (block == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
-    std::memset(block, 0xFF, blockSize);
-    std::memcpy(block + GUARD, data, byteCount);
-    const LONG written = os::RegSetValueExW(key, valueName, 0, type, block + GUARD, byteCount);
-    os::free(block);
-    return written;
-}
-
 bool regIsRootPathWide(const WCHAR* path) {
     while (*path == '\\') ++path;
     return *path == 0;

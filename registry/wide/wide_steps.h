@@ -21,14 +21,6 @@ RegStatus regMapValueStatus(LONG windowsResult);
 LONG regQueryWholeValue(HKEY key, const WCHAR* valueName, BYTE** data, DWORD* byteCount,
                         DWORD* type);
 
-// RegSetValueExW made safe for data of exactly byteCount bytes: for the string types it counts
-// a terminator that the count left out when the unit behind the data is zero, and for an odd
-// count looks at the unit before it, so string data goes from a copy between non-zero units,
-// with a non-zero byte filling an odd count's last unit. The value stored is exactly the
-// caller's bytes. ERROR_NOT_ENOUGH_MEMORY when the copy cannot be made.
-LONG regSetValueDataWide(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data,
-                         DWORD byteCount);
-
 // Room for the longest key name and the longest value name that the registry stores, with
 // their terminators.
 constexpr DWORD REG_KEY_NAME_ROOM = 256;

@@ -1,5 +1,5 @@
-// Deleting, copying and replacing whole trees in UTF-16 through the walk and the deletion that
-// the byte-form routines use: one key at a time and without recursion, so that no depth of
+// Deleting, copying and replacing whole trees in UTF-16 through the walk, the check, the copy
+// and the deletion that the byte-form routines use: one key at a time and without recursion, so that no depth of
 // the registry's can exhaust the stack, and never through a registry link below the key named.
 #include "wide_steps.h"
 
@@ -9,65 +9,16 @@ namespace {
 
 constexpr WCHAR BACKSLASH = '\\';
 
-// The copy's visit: creates the key below the destination of its parent (the top's is made
-// before the walk), then copies every value with its type and bytes.
-RegStatus copyKey(WideTreeWalk* walk, void* name) {
-    TreeLevelOf<WCHAR>& level = walk->levels[walk->depth - 1];
-    if (walk->depth > 1) {
-        const LONG created = regCreateWithSettings(walk->levels[walk->depth - 2].paired,
-                                                       level.name, &level.paired);
-        if (created != ERROR_SUCCESS) {
-            level.paired = nullptr;
-            return regMapCreationStatus(created);
-        }
-    }
-    auto* valueName = static_cast<WCHAR*>(name);
-    for (DWORD index = 0;; ++index) {
-        DWORD size = REG_VALUE_NAME_ROOM;
-        LONG result = os::RegEnumValueW(level.key, index, valueName, &size, nullptr, nullptr,
-                                        nullptr, nullptr);
-        if (result == ERROR_NO_MORE_ITEMS) return REG_STATUS_OK;
-        BYTE* data = nullptr;
-        DWORD byteCount = 0;
-        DWORD type = REG_NONE;
-        if (result == ERROR_SUCCESS)
-            result = regQueryWholeValue(level.key, valueName, &data, &byteCount, &type);
-        if (result == ERROR_SUCCESS) {
-            result = regSetValueDataWide(level.paired, valueName, type, data, byteCount);
-            os::free(data);
-        }
-        if (result != ERROR_SUCCESS) return regMapStatus(result);
-    }
-}
-
-// Whether a copy of the source tree would succeed as far as can be known before writing, as
-// regCheckTreeCopyable tells, with the destination's key at its place when destRoot is not
-// null.
-RegStatus checkTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                    const WCHAR* destPath) {
+// One of the tree steps that read value names (the check before a copy, the copy), given a
+// buffer for the longest name: 29 when it cannot be allocated.
+RegStatus withNameRoom(RegStatus (*step)(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
+                                         const WCHAR* destPath, WCHAR* name, DWORD room),
+                       HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
+                       const WCHAR* destPath) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
     if (name == nullptr) return REG_STATUS_INDETERMINATE;
-    const RegStatus status = regCheckTreeCopyableBelow(sourceRoot, sourcePath, destRoot,
-                                                       destPath, name, REG_VALUE_NAME_ROOM);
-    os::free(name);
-    return status;
-}
-
-// The copy, without its checks: creates the destination key, copies the values into it and
-// the subtree below it; the first failure is the result.
-RegStatus copyTree(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                   const WCHAR* destPath) {
-    auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));
-    if (name == nullptr) return REG_STATUS_INDETERMINATE;
-    WideTreeWalk walk;
-    RegStatus status = regMapStatus(regWalkOpen(&walk, sourceRoot, sourcePath, KEY_READ));
-    if (status == REG_STATUS_OK) {
-        status = regMapCreationStatus(
-            regCreateWithSettings(destRoot, destPath, &walk.levels[0].paired));
-        if (status != REG_STATUS_OK) walk.levels[0].paired = nullptr;
-        if (status == REG_STATUS_OK) status = regWalkVisit(&walk, copyKey, name);
-    }
-    regWalkEnd(&walk);
+    const RegStatus status =
+        step(sourceRoot, sourcePath, destRoot, destPath, name, REG_VALUE_NAME_ROOM);
     os::free(name);
     return status;
 }
@@ -153,9 +104,11 @@ RegStatus copyPair(const TreePair& pair) {
     RegStatus status = relationOf(pair, &relation);
     if (status != REG_STATUS_OK) return status;
     if (relation == KEY_RELATION_FIRST_INSIDE) return REG_STATUS_INDETERMINATE;
-    status = checkTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
+    status = withNameRoom(regCheckTreeCopyableBelow, pair.source, pair.sourcePath, pair.dest,
+                          pair.destPath);
     if (status != REG_STATUS_OK) return status;
-    return copyTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
+    return withNameRoom(regCopyCheckedTreeBelow, pair.source, pair.sourcePath, pair.dest,
+                        pair.destPath);
 }
 
 // The replacement's own steps.
@@ -173,13 +126,15 @@ RegStatus replacePair(const TreePair& pair) {
     if (relation != KEY_RELATION_APART) return REG_STATUS_INDETERMINATE;
     // A source that cannot be copied keeps the destination as it is; the destination's own
     // links need no look, as they go with it, each deleted itself.
-    status = checkTree(pair.source, pair.sourcePath, nullptr, nullptr);
+    status = withNameRoom(regCheckTreeCopyableBelow, pair.source, pair.sourcePath, nullptr,
+                          nullptr);
     if (status != REG_STATUS_OK) return status;
     status = regDeleteTreeBelow(pair.dest, pair.destPath);
     if (status != REG_STATUS_OK && status != REG_STATUS_KEY_NOT_FOUND) return status;
     // From here a failure (the source changed since the check) leaves the destination partly
     // copied; nothing is rolled back.
-    return copyTree(pair.source, pair.sourcePath, pair.dest, pair.destPath);
+    return withNameRoom(regCopyCheckedTreeBelow, pair.source, pair.sourcePath, pair.dest,
+                        pair.destPath);
 }
 
 }  // namespace

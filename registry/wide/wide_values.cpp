@@ -64,7 +64,7 @@ RegStatus regWriteValueWide(const WCHAR* rootName, const WCHAR* path, const WCHA
     const RegStatus created =
         regResolveAndCreate(rootName, path, machine, &root, &key, regMapCreationStatus);
     if (created != REG_STATUS_OK) return created;
-    const LONG written = regSetValueDataWide(key, valueName, type, data, byteCount);
+    const LONG written = regWriteValue(key, valueName, type, data, byteCount);
     regClose(key, machine, root);
     return regMapStatus(written);
 }

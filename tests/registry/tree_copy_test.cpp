@@ -9,6 +9,7 @@
 #include "registry_lib.h"
 #include "test_key.h"
 #include "tree_fixture.h"
+#include "tree_forms.h"
 
 using namespace std::string_view_literals;
 
@@ -117,6 +118,30 @@ TEST(TreeCopy, CopiesATreeSeveralLevelsDeep) {
     EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
     EXPECT_EQ(readTree(key.below("dst")).size(), 10u);
+}
+
+// The longest value name that each form reads is copied whole: 1023 characters in the byte
+// form, which refuses longer ones, and 16383 in the UTF-16 form, the longest the registry holds.
+TEST(TreeCopy, TheLongestValueNameOfEachFormIsCopied) {
+    TestKey key;
+    const struct {
+        const TreeForm& form;
+        size_t length;
+    } cases[] = {{treeForms[0], 1023}, {treeForms[1], 16383}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form.label);
+        const std::string name(c.length, 'n');
+        setValue(TestKey::root(), key.below("src"), name, REG_BINARY, {0x01, 0x00, 0x02});
+        duzFaultReset();
+        EXPECT_EQ(c.form.copy(TestKey::rootName, key.below("src").c_str(), TestKey::rootName,
+                              key.below("dst").c_str(), nullptr),
+                  REG_STATUS_OK);
+        EXPECT_NOTHING_HELD();
+        EXPECT_EQ(describe(readRawValue(TestKey::root(), key.below("dst"), name.c_str())),
+                  describe(storedValue(REG_BINARY, {0x01, 0x00, 0x02})));
+        deleteKeyTree(TestKey::root(), key.below("src"));
+        deleteKeyTree(TestKey::root(), key.below("dst"));
+    }
 }
 
 TEST(TreeCopy, ChildPathsLongerThan1023Characters) {
