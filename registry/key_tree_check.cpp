@@ -61,21 +61,11 @@ RegStatus checkWalked(TreeWalkOf<Char>* walk, HKEY destRoot, const Char* destPat
 RegStatus regCheckTreeCopyable(const char* rootName, const char* path, const char* destRoot,
                                const char* destPath, const char* machine) {
     TreeWalk walk;
-    RegStatus status = regWalkStart(&walk, rootName, path, KEY_READ, machine);
+    const RegStatus status = regWalkStart(&walk, rootName, path, KEY_READ, machine, destRoot);
     if (status != REG_STATUS_OK) return status;
-    HKEY root = nullptr;
-    if (destRoot != nullptr) {
-        status = regResolveRoot(destRoot, &root, machine);
-        if (status != REG_STATUS_OK) {
-            regWalkEnd(&walk);
-            return status;
-        }
-    }
     char name[TREE_NAME_CAPACITY<char> + 1];
     NameRoom<char> names{name, TREE_NAME_CAPACITY<char>};
-    status = checkWalked(&walk, root, destPath, &names);
-    if (root != nullptr) regClose(nullptr, machine, root);
-    return status;
+    return checkWalked(&walk, walk.destRoot, destPath, &names);
 }
 
 RegStatus regCheckTreeCopyableBelow(HKEY root, const WCHAR* path, HKEY destRoot,

@@ -70,18 +70,11 @@ RegStatus copyWalked(TreeWalkOf<Char>* walk, HKEY destRoot, const Char* destPath
 RegStatus regCopyCheckedTree(const char* sourceRoot, const char* sourcePath, const char* destRoot,
                              const char* destPath, const char* machine) {
     TreeWalk walk;
-    RegStatus status = regWalkStart(&walk, sourceRoot, sourcePath, KEY_READ, machine);
+    const RegStatus status =
+        regWalkStart(&walk, sourceRoot, sourcePath, KEY_READ, machine, destRoot);
     if (status != REG_STATUS_OK) return status;
-    HKEY root = nullptr;
-    status = regResolveRoot(destRoot, &root, machine);
-    if (status != REG_STATUS_OK) {
-        regWalkEnd(&walk);
-        return status;
-    }
     char name[TREE_NAME_CAPACITY<char> + 1];
-    status = copyWalked(&walk, root, destPath, name, TREE_NAME_CAPACITY<char>);
-    regClose(nullptr, machine, root);
-    return status;
+    return copyWalked(&walk, walk.destRoot, destPath, name, TREE_NAME_CAPACITY<char>);
 }
 
 RegStatus regCopyCheckedTreeBelow(HKEY root, const WCHAR* path, HKEY destRoot,

@@ -46,18 +46,27 @@ LONG push(TreeWalkOf<Char>* walk, HKEY parent, const Char* name, DWORD options, 
 }  // namespace
 
 RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey, REGSAM access,
-                       const char* machine) {
+                       const char* machine, const char* destRootName) {
     *walk = TreeWalk{};
     walk->machine = machine;
-    const RegStatus resolved = regResolveRoot(rootName, &walk->root, machine);
+    RegStatus resolved = regResolveRoot(rootName, &walk->root, machine);
     if (resolved != REG_STATUS_OK) {
         walk->root = nullptr;
         return resolved;
     }
     const LONG opened = push(walk, walk->root, subKey, 0, access);
-    if (opened == ERROR_SUCCESS) return REG_STATUS_OK;
-    regWalkEnd(walk);
-    return regMapStatus(opened);
+    if (opened != ERROR_SUCCESS) {
+        regWalkEnd(walk);
+        return regMapStatus(opened);
+    }
+    if (destRootName == nullptr) return REG_STATUS_OK;
+    resolved = regResolveRoot(destRootName, &walk->destRoot, machine);
+    if (resolved != REG_STATUS_OK) {
+        // A failed connection leaves the predefined root, which is not the walk's to close.
+        walk->destRoot = nullptr;
+        regWalkEnd(walk);
+    }
+    return resolved;
 }
 
 LONG regWalkOpen(WideTreeWalk* walk, HKEY parent, const WCHAR* path, REGSAM access) {
@@ -118,6 +127,7 @@ void regWalkEnd(TreeWalkOf<Char>* walk) {
     while (walk->depth > 0) regWalkUp(walk);
     os::free(walk->levels);
     if (walk->root != nullptr) regClose(nullptr, walk->machine, walk->root);
+    if (walk->destRoot != nullptr) regClose(nullptr, walk->machine, walk->destRoot);
     *walk = TreeWalkOf<Char>{};
 }
 

@@ -188,6 +188,7 @@ struct TreeLevelOf {
 template <typename Char>
 struct TreeWalkOf {
     HKEY root = nullptr;  // for regWalkStart: resolved, or connected when a machine is named
+    HKEY destRoot = nullptr;  // for regWalkStart with a destination: held as root is
     const char* machine = nullptr;
     TreeLevelOf<Char>* levels = nullptr;
     size_t depth = 0;  // levels open; levels[depth - 1] is the current key
@@ -230,8 +231,10 @@ inline LONG regEnumNamed(HKEY key, DWORD index, WCHAR* name) {
 // Resolves the root, connects for a machine name and opens root\subKey with the access: 0
 // with the walk at that key; otherwise 60, 30 or the usual mapping of the open, with nothing
 // held.
+// With destRootName, the destination's root of a tree routine is then resolved through the same
+// connection into walk->destRoot (60 or 30 with nothing held).
 RegStatus regWalkStart(TreeWalk* walk, const char* rootName, const char* subKey, REGSAM access,
-                       const char* machine);
+                       const char* machine, const char* destRootName = nullptr);
 // Opens parent\path with the access as the top of a walk in UTF-16, for a root that the caller
 // holds: the Windows result of the open, the walk then at that key or empty.
 LONG regWalkOpen(WideTreeWalk* walk, HKEY parent, const WCHAR* path, REGSAM access);
@@ -251,7 +254,7 @@ void regWalkUp(TreeWalkOf<Char>* walk);
 template <typename Char>
 RegStatus regWalkVisit(TreeWalkOf<Char>* walk,
                        RegStatus (*visit)(TreeWalkOf<Char>* walk, void* context), void* context);
-// Closes every level and the connection that regWalkStart made, and frees the block.
+// Closes every level and the connections that regWalkStart made, and frees the block.
 template <typename Char>
 void regWalkEnd(TreeWalkOf<Char>* walk);
 template <typename Char>
