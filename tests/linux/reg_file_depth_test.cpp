@@ -151,7 +151,7 @@ TEST(RegFileDepth, TheFullNameOfAKeyFarBelowTheFileDepthIsBuiltInOnePass) {
     const std::string longest(255, 'n');
     std::u16string expected = u"\\REGISTRY\\User\\S-1-5-21-0-0-0-1000\\Software\\DuzRegFileDeep";
     OpenedKey at;
-    ASSERT_EQ(createRawKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep"), ERROR_SUCCESS);
+    createKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep");
     ASSERT_EQ(openKey(HKEY_CURRENT_USER, "Software\\DuzRegFileDeep", &at), ERROR_SUCCESS);
     for (size_t level = CHAIN_START + 1; level <= levels; ++level) {
         HKEY next = nullptr;

@@ -37,7 +37,7 @@ protected:
 // before "a"; Windows keeps values in the order they were written.
 TEST_F(RegistryEnumeration, SubkeysAndValuesComeSortedWithoutRegardToCase) {
     for (const char* name : {"b", "_", "a", "Z", "[", "aa", "A_", "Ab", "~", "`", "^", "abc", "ABd"}) {
-        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        createKey(opened.handle, name);
         ASSERT_EQ(os::RegSetValueExA(opened.handle, name, 0, REG_DWORD,
                                      reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
                   ERROR_SUCCESS);
@@ -58,7 +58,7 @@ TEST_F(RegistryEnumeration, ManyEntriesStaySortedAsTheyComeAndGo) {
     for (int i = 999; i >= 0; --i) {
         char name[16];
         std::snprintf(name, sizeof name, i % 2 ? "K%03d" : "k%03d", i);
-        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        createKey(opened.handle, name);
         if (i % 3 == 0) {
             ASSERT_EQ(os::RegDeleteKeyA(opened.handle, name), ERROR_SUCCESS);
         } else {
@@ -79,7 +79,7 @@ TEST_F(RegistryEnumeration, EveryIndexGivesTheEntryThereNowWhateverCameBefore) {
         return os::RegSetValueExA(handle, name, 0, REG_DWORD, data, sizeof data);
     };
     for (const char* name : {"b", "d", "f", "h", "j"}) {
-        ASSERT_EQ(createRawKey(opened.handle, name), ERROR_SUCCESS);
+        createKey(opened.handle, name);
         ASSERT_EQ(setValue(opened.handle, name), ERROR_SUCCESS);
     }
     struct Step {
@@ -141,7 +141,7 @@ TEST_F(RegistryEnumeration, EveryIndexGivesTheEntryThereNowWhateverCameBefore) {
 }
 
 TEST_F(RegistryEnumeration, TheEndGivesNoMoreItemsAndWritesNothing) {
-    ASSERT_EQ(createRawKey(opened.handle, "only"), ERROR_SUCCESS);
+    createKey(opened.handle, "only");
     char name[8];
     std::memset(name, GUARD_BYTE, sizeof name);
     EXPECT_EQ(os::RegEnumKeyA(opened.handle, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
@@ -155,7 +155,7 @@ TEST_F(RegistryEnumeration, TheEndGivesNoMoreItemsAndWritesNothing) {
 // The size of RegEnumKeyA counts the terminator; a name that does not fit leaves the
 // buffer as it was.
 TEST_F(RegistryEnumeration, ASubkeyNameFitsOnlyWithItsTerminator) {
-    ASSERT_EQ(createRawKey(opened.handle, "abcde"), ERROR_SUCCESS);
+    createKey(opened.handle, "abcde");
     for (DWORD size : {0u, 1u, 5u, 6u}) {
         SCOPED_TRACE(size);
         char name[8];

@@ -26,7 +26,7 @@ TEST_F(RegistryHandles, ClosingAPredefinedHandleIsHarmless) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(root));
         EXPECT_EQ(os::RegCloseKey(root), ERROR_SUCCESS);
     }
-    EXPECT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.path());
     EXPECT_TRUE(keyExists(TestKey::root(), key.path()));
 }
 
@@ -73,8 +73,8 @@ TEST_F(RegistryHandles, EachNewHandleIsItsOwnWhateverWasClosedBefore) {
         SCOPED_TRACE(names[i]);
         const std::string path = key.below(names[i]);
         // The same number of changes in each key, so that only the key tells them apart.
-        ASSERT_EQ(createRawKey(TestKey::root(), path + "\\" + names[i] + "1"), ERROR_SUCCESS);
-        ASSERT_EQ(createRawKey(TestKey::root(), path + "\\" + names[i] + "2"), ERROR_SUCCESS);
+        createKey(TestKey::root(), path + "\\" + names[i] + "1");
+        createKey(TestKey::root(), path + "\\" + names[i] + "2");
         HKEY handle = nullptr;
         const REGSAM access = i % 2 ? KEY_READ : KEY_ALL_ACCESS;
         ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), path.c_str(), 0, access, &handle),
@@ -104,7 +104,7 @@ TEST_F(RegistryHandles, EachNewHandleIsItsOwnWhateverWasClosedBefore) {
 // not for making a subkey below it, which Windows refuses without KEY_CREATE_SUB_KEY.
 TEST_F(RegistryHandles, AHandleAllowsWhatItsAccessRightsAllow) {
     setValue(TestKey::root(), key.path(), "v", REG_DWORD, bytesOf("\1\2\3\4"sv));
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("sub")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("sub"));
     const BYTE data[4] = {5, 6, 7, 8};
     char name[8];
     DWORD nameSize = sizeof name;

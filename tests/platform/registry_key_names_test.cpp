@@ -45,7 +45,7 @@ std::string fullNameOf(HKEY root, const std::string& path) {
 }
 
 TEST_F(RegistryKeyNames, EveryNameOfAKeyGivesItsStoredFullName) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("Mixed\\Case")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("Mixed\\Case"));
     const std::string stored = userKey + "\\" + key.path() + "\\Mixed\\Case";
     struct Case {
         const char* label;

@@ -43,7 +43,7 @@ TEST_F(RegistryKeys, CreateMakesEveryMissingKeyWithTheClassTextAndReportsIt) {
 }
 
 TEST_F(RegistryKeys, NamesMatchInAnyCaseAndKeepTheCaseTheyWereCreatedIn) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("MixedCase")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("MixedCase"));
     OpenedKey opened;
     EXPECT_EQ(openKey(TestKey::root(), key.below("mIXEDcASE"), &opened), ERROR_SUCCESS);
     OpenedKey created;
@@ -89,11 +89,11 @@ TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
     OpenedKey base;
     ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
     const std::string name256(256, 'n');
-    ASSERT_EQ(createRawKey(base.handle, name256), ERROR_SUCCESS);
+    createKey(base.handle, name256);
     std::string path260;
     while (path260.size() < 250) path260 += "k\\";
     path260 += std::string(260 - path260.size(), 'k');
-    ASSERT_EQ(createRawKey(base.handle, path260), ERROR_SUCCESS);
+    createKey(base.handle, path260);
 
     struct Case {
         const char* name;
@@ -142,7 +142,7 @@ TEST_F(RegistryKeys, PathsAreRefusedByTheirFormAndLength) {
 TEST_F(RegistryKeys, ANameTooLongIsRefusedWhereTheWalkComesToIt) {
     OpenedKey base;
     ASSERT_EQ(createAndOpenKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
-    ASSERT_EQ(createRawKey(base.handle, "k"), ERROR_SUCCESS);
+    createKey(base.handle, "k");
     const std::string tooLong(257, 'n');
     constexpr DWORD UNTOUCHED = OUTPUT_SENTINEL;
     struct Case {
@@ -196,7 +196,7 @@ TEST_F(RegistryKeys, ANameTooLongIsRefusedWhereTheWalkComesToIt) {
 }
 
 TEST_F(RegistryKeys, DeletionRefusesKeysWithSubkeysAndMissingKeys) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("parent\\child")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("parent\\child"));
     setValue(TestKey::root(), key.below("valued"), "v", REG_SZ, textBytes("x"));
     OpenedKey base;
     ASSERT_EQ(openKey(TestKey::root(), key.path(), &base), ERROR_SUCCESS);
@@ -232,7 +232,7 @@ TEST_F(RegistryKeys, AHandleToADeletedKeyGivesKeyDeletedForEverythingButClosing)
                                  reinterpret_cast<const BYTE*>("\1\2\3\4"), 4),
               ERROR_SUCCESS);
     ASSERT_EQ(os::RegDeleteKeyA(TestKey::root(), key.below("doomed").c_str()), ERROR_SUCCESS);
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("doomed")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("doomed"));
 
     DWORD type = 0, size = 4;
     BYTE data[4];

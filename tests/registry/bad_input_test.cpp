@@ -102,7 +102,7 @@ TEST_F(BadInput, AnAnsiPathLongerThan260CharactersIsRefusedWith234) {
 }
 
 TEST_F(BadInput, AValueNameTooLongForTheRegistryIsRefused) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.path());
     const char* p = key.path().c_str();
     // A write refuses a name of more than 16383 characters with 87, mapped to 29. A query
     // looks such a name up and finds nothing (2), unless it is too long to convert to UTF-16
@@ -187,7 +187,7 @@ TEST_F(BadInput, AMachineNameNoComputerCanHaveGives30) {
 TEST_F(BadInput, AMachineNameTooLongForAnyComputerGives30BeforeConnecting) {
     // From 32768 bytes Wine's RegConnectRegistryA crashes, and from 65536 it connects to the
     // local registry, where a write would land.
-    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.path());
     const std::string path = key.below("never");
     for (size_t length : {size_t{32767}, size_t{65536}, size_t{100000}}) {
         SCOPED_TRACE("machine name of " + std::to_string(length) + " bytes");
@@ -224,7 +224,7 @@ TEST_F(BadInput, EmptyTextEverywhereNamesTheRootAndItsDefaultValue) {
     EXPECT_TRUE(buffer.zeroFrom(0));
     // The root itself has subkeys (the test's key at least: the stand-in's roots start empty)
     // and cannot be deleted.
-    createKey(key.path());
+    createKey(TestKey::root(), key.path());
     EXPECT_EQ(regDeleteEmptyKey(root, "", nullptr), REG_STATUS_INDETERMINATE);
     EXPECT_EQ(regDeleteKey(root, "", nullptr), REG_STATUS_PERMISSION_DENIED);
     EXPECT_TRUE(buffer.guardIntact());

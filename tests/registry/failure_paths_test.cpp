@@ -134,7 +134,7 @@ const Routine& routineOf(const StepCase& step) {
 // A fresh test key with the keys a case works on below it.
 struct CaseKeys {
     CaseKeys() {
-        EXPECT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
+        createKey(TestKey::root(), keys.empty);
         setValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x"));
     }
     const TestKey key;

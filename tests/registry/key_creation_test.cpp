@@ -81,7 +81,7 @@ TEST_P(KeyCreation, AnExistingKeyIsOpenedWithItsClassTextUnchanged) {
     for (const CreatingRoutine& routine : creatingRoutines) {
         SCOPED_TRACE(routine.name);
         const std::string path = key.below(std::string("old-") + routine.name);
-        ASSERT_EQ(createRawKey(TestKey::root(), path, "Older Class"), ERROR_SUCCESS);
+        createKey(TestKey::root(), path, "Older Class");
         setValue(TestKey::root(), path, "kept", REG_SZ, textBytes("x"));
         duzFaultReset();
         ASSERT_EQ(routine.run(path.c_str(), machine()), REG_STATUS_OK);

@@ -20,8 +20,8 @@ TEST_P(KeyManagement, DeleteEmptyKeyDeletesOnlyAKeyWithoutSubkeysAndValues) {
     const std::string withSubKey = key.below("with-subkey");
     const std::string empty = key.below("empty");
     setValue(TestKey::root(), withValue, "v", REG_SZ, textBytes("x"));
-    ASSERT_EQ(createRawKey(TestKey::root(), withSubKey + "\\child"), ERROR_SUCCESS);
-    ASSERT_EQ(createRawKey(TestKey::root(), empty), ERROR_SUCCESS);
+    createKey(TestKey::root(), withSubKey + "\\child");
+    createKey(TestKey::root(), empty);
     struct Case {
         const char* name;
         std::string path;
@@ -44,7 +44,7 @@ TEST_P(KeyManagement, DeleteEmptyKeyDeletesOnlyAKeyWithoutSubkeysAndValues) {
 
 TEST_P(KeyManagement, DeleteEmptyKeyOpensWithFullAccessAndEnumeratesTheFirstEntries) {
     const std::string empty = key.below("empty");
-    ASSERT_EQ(createRawKey(TestKey::root(), empty), ERROR_SUCCESS);
+    createKey(TestKey::root(), empty);
     duzFaultReset();
     ASSERT_EQ(regDeleteEmptyKey(TestKey::rootName, empty.c_str(), machine()), REG_STATUS_OK);
     const auto opens = duzFaultCallsOf(DUZ_RegOpenKeyExA);
@@ -75,7 +75,7 @@ TEST_P(KeyManagement, DeleteKeyDeletesALeafAndRefusesAKeyWithSubkeys) {
     const std::string leaf = key.below("leaf");
     const std::string parent = key.below("parent");
     setValue(TestKey::root(), leaf, "v", REG_SZ, textBytes("x"));
-    ASSERT_EQ(createRawKey(TestKey::root(), parent + "\\child"), ERROR_SUCCESS);
+    createKey(TestKey::root(), parent + "\\child");
     duzFaultReset();
     EXPECT_EQ(regDeleteKey(TestKey::rootName, leaf.c_str(), machine()), REG_STATUS_OK);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegOpenKeyExA), 0) << "the deletion opens no key";
@@ -97,7 +97,7 @@ TEST_P(KeyManagement, CreateKeyCreatesEveryMissingKeyAndOpensAnExistingOne) {
 }
 
 TEST_P(KeyManagement, KeyExistsTellsAnExistingKeyFromAMissingOne) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.below("present")), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.below("present"));
     struct Case {
         const char* name;
         std::string path;

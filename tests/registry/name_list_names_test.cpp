@@ -89,7 +89,7 @@ TEST(NameListNames, AValueNameOf1024CharactersEndsTheListing) {
 
 TEST(NameListNames, EveryEnumerationIsOfferedA1024ByteBuffer) {
     TestKey key;
-    createKey(key.below("child"));
+    createKey(TestKey::root(), key.below("child"));
     setValue(TestKey::root(), key.path(), "a", REG_SZ, textBytes("1"));
     setValue(TestKey::root(), key.path(), "b", REG_SZ, textBytes("2"));
     duzFaultReset();

@@ -28,7 +28,7 @@ struct Listing {
 };
 
 void addSubKey(const std::string& path, const std::string& name) {
-    createKey(path + "\\" + name);
+    createKey(TestKey::root(), path + "\\" + name);
 }
 void addValue(const std::string& path, const std::string& name) {
     setValue(TestKey::root(), path, name, REG_SZ, textBytes("v"));
@@ -42,7 +42,7 @@ const Listing LISTINGS[] = {
 // A key with the entries "a", "b", "c" of the listing's kind, and the names the registry gives
 // at each index.
 std::vector<std::string> threeEntries(const Listing& listing, const TestKey& key) {
-    createKey(key.path());
+    createKey(TestKey::root(), key.path());
     for (const char* name : {"a", "b", "c"}) listing.add(key.path(), name);
     return listing.enumerate == DUZ_RegEnumKeyA ? subkeyNames(TestKey::root(), key.path())
                                                 : valueNames(key.path());
@@ -63,7 +63,7 @@ TEST(NameListOutcomes, FailedOpenGivesTheEmptyList) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(listing.label) + ", " + c.label);
             TestKey key;
-            if (c.injected != 0) createKey(key.path());
+            if (c.injected != 0) createKey(TestKey::root(), key.path());
             duzFaultReset();
             if (c.injected != 0) duzFaultFail(DUZ_RegOpenKeyExA, 1, c.injected, 0);
             char** names = outputSentinel<char**>();
@@ -83,7 +83,7 @@ TEST(NameListOutcomes, EmptyKeyGivesTheEmptyList) {
     for (const Listing& listing : LISTINGS) {
         SCOPED_TRACE(listing.label);
         TestKey key;
-        createKey(key.path());
+        createKey(TestKey::root(), key.path());
         duzFaultReset();
         char** names = outputSentinel<char**>();
         int32_t count = SIGNED_OUTPUT_SENTINEL;

@@ -34,7 +34,7 @@ TEST_F(RootAndMachine, AnUnknownRootGives60AndAnUnreachableMachine30FromEveryRou
          REG_STATUS_NODE_UNREACHABLE},
     };
     const RoutineKeys keys = {key.below("empty"), key.below("full"), key.below("fresh")};
-    ASSERT_EQ(createRawKey(TestKey::root(), keys.empty), ERROR_SUCCESS);
+    createKey(TestKey::root(), keys.empty);
     setValue(TestKey::root(), keys.full, "v", REG_SZ, textBytes("x"));
     const std::vector<tree_fixture::Key> before = tree_fixture::readTree(key.path());
     for (const auto& c : cases) {

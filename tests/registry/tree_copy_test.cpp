@@ -65,7 +65,7 @@ TEST(TreeCopy, CopiesEveryValueWithItsTypeAndAllItsBytes) {
     for (const char* path : {"src", "src\\level1\\level2\\level3"})
         for (const Value& v : values) setValue(TestKey::root(), key.below(path), v.name,
                                                v.type, v.bytes);
-    createKey(key.below("src\\level1\\empty key"));
+    createKey(TestKey::root(), key.below("src\\level1\\empty key"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     EXPECT_NOTHING_HELD();
@@ -173,7 +173,7 @@ TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
 
 TEST(TreeCopy, MissingSourceCreatesNothing) {
     TestKey key;
-    createKey(key.path());
+    createKey(TestKey::root(), key.path());
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_KEY_NOT_FOUND);
     EXPECT_EQ(duzFaultCallCount(DUZ_RegCreateKeyExA), 0);
@@ -183,7 +183,7 @@ TEST(TreeCopy, MissingSourceCreatesNothing) {
 
 TEST(TreeCopy, EmptySourceCreatesTheDestinationKey) {
     TestKey key;
-    createKey(key.below("src"));
+    createKey(TestKey::root(), key.below("src"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst\\deeper"), REG_STATUS_OK);
     EXPECT_TRUE(keyExists(TestKey::root(), key.below("dst\\deeper")));
@@ -347,7 +347,7 @@ TEST(TreeCopy, MakesExactlyTheRegistryCallsItsStepsNeed) {
     setValue(TestKey::root(), key.below("src\\x"), "c", REG_SZ, textBytes("3"));
     setValue(TestKey::root(), key.below("src\\x"), "d", REG_BINARY, {4});
     setValue(TestKey::root(), key.below("src\\x"), "e", REG_SZ, textBytes(""));
-    createKey(key.below("src\\y"));
+    createKey(TestKey::root(), key.below("src\\y"));
     duzFaultReset();
     EXPECT_EQ(copy(key, "src", "dst"), REG_STATUS_OK);
     int made[DUZ_OS_CALL_COUNT];
@@ -415,7 +415,7 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
         TestKey key;
         setValue(TestKey::root(), key.below("src"), "top", REG_SZ, textBytes("t"));
         setValue(TestKey::root(), key.below("src\\a"), "bytes", REG_BINARY, {0x01, 0x00, 0x02});
-        createKey(key.below("src\\a\\a1"));
+        createKey(TestKey::root(), key.below("src\\a\\a1"));
         setValue(TestKey::root(), key.below("src\\b"), "", REG_SZ, textBytes("default"));
         duzFaultReset();
         duzFaultFail(DUZ_malloc, nth, 0, 0);
@@ -438,7 +438,7 @@ TEST(TreeCopy, EveryFailedAllocationEndsWith29AndNothingHeld) {
 // terminator; the copy must neither gain that byte nor read outside what it holds.
 TEST(TreeCopy, AStringStoredWithoutItsTerminatorStaysThatLong) {
     TestKey key;
-    createKey(key.below("src"));
+    createKey(TestKey::root(), key.below("src"));
     HKEY source = nullptr;
     ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), key.below("src").c_str(), 0, KEY_ALL_ACCESS, &source), 0);
     const char text[] = "abcd";  // three bytes written, with a non-zero byte behind them

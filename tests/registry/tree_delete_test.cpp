@@ -26,7 +26,7 @@ std::vector<std::string> deletedNames() {
 // A tree three levels below the top, with values at every level.
 void buildDeepTree(const TestKey& key) {
     for (const char* path : {"a\\a1\\a11", "a\\a1\\a12", "a\\a2", "b", "c\\c1\\c11\\c111"}) {
-        createKey(key.below(path));
+        createKey(TestKey::root(), key.below(path));
         setValue(TestKey::root(), key.below(path), "leaf", REG_SZ, textBytes(path));
     }
     setValue(TestKey::root(), key.path(), "", REG_SZ, textBytes("top default"));
@@ -97,7 +97,7 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TestKey key;
-        for (const char* child : {"a", "b", "c"}) createKey(key.below(child));
+        for (const char* child : {"a", "b", "c"}) createKey(TestKey::root(), key.below(child));
         duzFaultReset();
         duzFaultFail(DUZ_RegDeleteKeyA, 2, ERROR_ACCESS_DENIED, 0);
         if (c.parentRefusal != 0) duzFaultFail(DUZ_RegDeleteKeyA, 3, c.parentRefusal, 0);
@@ -112,8 +112,8 @@ TEST(TreeDelete, AChildThatCannotBeDeletedStopsItsSiblingsButNotTheParent) {
 
 TEST(TreeDelete, AChildThatCannotBeListedIsKeptAndItsParentSubmitted) {
     TestKey key;
-    createKey(key.below("a\\deeper"));
-    createKey(key.below("b"));
+    createKey(TestKey::root(), key.below("a\\deeper"));
+    createKey(TestKey::root(), key.below("b"));
     duzFaultReset();
     // Open 1 is the top's, open 2 that of "a".
     duzFaultFail(DUZ_RegOpenKeyExA, 2, ERROR_ACCESS_DENIED, 0);
@@ -148,8 +148,8 @@ TEST(TreeDelete, EveryFailedAllocationEndsWithNothingHeld) {
     for (int nth = 1;; ++nth) {
         SCOPED_TRACE("allocation " + std::to_string(nth));
         TestKey key;
-        createKey(key.below("a\\a1"));
-        createKey(key.below("b"));
+        createKey(TestKey::root(), key.below("a\\a1"));
+        createKey(TestKey::root(), key.below("b"));
         duzFaultReset();
         duzFaultFail(DUZ_malloc, nth, 0, 0);
         const RegStatus status = regDeleteTree(TestKey::rootName, key.path().c_str(), nullptr);

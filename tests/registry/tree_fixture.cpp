@@ -65,7 +65,7 @@ void readKey(const std::string& top, const std::string& relative, std::vector<Ke
 }  // namespace
 
 void createLevels(const std::string& top, const std::vector<std::string>& names) {
-    createKey(top);
+    createKey(TestKey::root(), top);
     HKEY parent = nullptr;
     ASSERT_EQ(os::RegOpenKeyExA(TestKey::root(), top.c_str(), 0, KEY_ALL_ACCESS, &parent),
               ERROR_SUCCESS);

@@ -57,7 +57,7 @@ TEST_P(TreeIntoRoot, TheUtf16ReplacementLeavesAWholeRootAlone) {
     setValue(TestKey::root(), key.below("src"), "s", REG_SZ, textBytes("source"));
     const std::string kept =
         "Duz64Izu221Tests-kept-" + key.path().substr(key.path().rfind('-') + 1);
-    ASSERT_EQ(createRawKey(HKEY_CLASSES_ROOT, kept), ERROR_SUCCESS);
+    createKey(HKEY_CLASSES_ROOT, kept);
     const tree_fixture::TreeForm& utf16 = tree_fixture::treeForms[1];
     for (const char* root : {"", "\\\\"}) {
         SCOPED_TRACE(std::string("destination \"") + root + "\"");

@@ -189,7 +189,7 @@ TEST_P(ValueReads, AnEmptyValueNameReadsTheDefaultValue) {
 // A missing value gives the Windows code unmapped and a zero-filled buffer; a missing key its
 // status and nothing written.
 TEST_P(ValueReads, AMissingValueGivesTheWindowsCodeAndAMissingKeyItsStatus) {
-    ASSERT_EQ(createRawKey(TestKey::root(), key.path()), ERROR_SUCCESS);
+    createKey(TestKey::root(), key.path());
     forEachReader(key.path(), "none", machine(), [&](const Reader& reader, const ValueRead& read) {
         SCOPED_TRACE("missing value");
         EXPECT_EQ(read.status, ERROR_FILE_NOT_FOUND);

@@ -126,7 +126,7 @@ TEST_F(RegFileRoutines, ABadFileLoadsNothingAndSaysWhere) {
 }
 
 TEST_F(RegFileRoutines, ARootDeletionIsPassedOverAndTheRootKeepsItsKeys) {
-    createKey(key.below("kept"));
+    createKey(TestKey::root(), key.below("kept"));
     const Imported result = importText("REGEDIT4\r\n[-HKEY_CURRENT_USER]\r\n[-HKEY_LOCAL_MACHINE]\r\n[" +
                                        fileKey("after") + "]\r\n");
     ASSERT_EQ(result.status, REG_STATUS_OK) << result.line << ": " << result.problem;
@@ -139,7 +139,7 @@ TEST_F(RegFileRoutines, ExportWritesTheTreeAsTheRegistryEditorDoesAndImportsBack
     setValue(TestKey::root(), key.below("t"), "s", REG_SZ, textBytes("v\\1"));
     setValue(TestKey::root(), key.below("t"), "d", REG_DWORD, {1, 0, 0, 0});
     setValue(TestKey::root(), key.below("t\\sub"), "b", REG_BINARY, {0xab});
-    createKey(key.below("t\\sub2"));
+    createKey(TestKey::root(), key.below("t\\sub2"));
     BYTE* file = nullptr;
     size_t size = 0;
     ASSERT_EQ(regExportRegFileWide(w(u"HKCU"), w(wide(key.below("t"))), nullptr, &file, &size),

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "test_key.h"
 
 LONG openKey(HKEY root, const std::string& path, OpenedKey* opened, REGSAM access) {
     return os::RegOpenKeyExA(root, path.c_str(), 0, access, &opened->handle);
@@ -116,8 +115,9 @@ void expectSuccess(LONG result, const std::string& what, std::source_location ca
 
 }  // namespace
 
-void createKey(const std::string& path, std::source_location caller) {
-    expectSuccess(createRawKey(TestKey::root(), path, ""), "creating " + path, caller);
+void createKey(HKEY root, const std::string& path, const char* keyClass,
+               std::source_location caller) {
+    expectSuccess(createRawKey(root, path, keyClass), "creating " + path, caller);
 }
 
 void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,

@@ -57,17 +57,17 @@ LONG writeRawValue(HKEY root, const std::string& path, const char* name, DWORD t
 void setValue(HKEY root, const std::string& path, const std::string& name, DWORD type,
               const std::vector<BYTE>& bytes,
               std::source_location caller = std::source_location::current());
-// Creates the key and every missing key on its path, with the class text given (or none).
+// Creates the key and every missing key on its path, with the class text given (or none); the
+// result, for the tests that look at it.
 LONG createRawKey(HKEY root, const std::string& path, const char* keyClass = nullptr);
+// createRawKey, expecting it to succeed; a failure names the caller's line.
+void createKey(HKEY root, const std::string& path, const char* keyClass = nullptr,
+               std::source_location caller = std::source_location::current());
 bool keyExists(HKEY root, const std::string& path);
 // The names of the key's subkeys in the order RegEnumKeyA gives them; none when it cannot be
 // opened.
 std::vector<std::string> subkeyNames(HKEY root, const std::string& path);
 
-// Below TestKey's root, expecting success and naming the caller's line when it fails: makes the
-// key and every missing key on its path with an empty class text.
-void createKey(const std::string& path,
-               std::source_location caller = std::source_location::current());
 
 // The text's bytes followed by its terminating zero byte.
 std::vector<BYTE> textBytes(const std::string& text);
