@@ -19,19 +19,32 @@ jobject someObject() {
     return reinterpret_cast<jobject>(&object);
 }
 
-const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
-    FakeString& s = stringOf(string);
-    if (s.refuse) return nullptr;
-    char* copy = static_cast<char*>(std::malloc(s.utf.size() + 1));
-    std::memcpy(copy, s.utf.c_str(), s.utf.size() + 1);
+// A copy of exactly the count of units in a block of its own, so that AddressSanitizer sees a
+// read past them, counted as held until it is given back.
+template <class Unit>
+const Unit* handOut(JNIEnv* env, const Unit* units, size_t count, jboolean* isCopy) {
+    const size_t bytes = count * sizeof(Unit);
+    auto* copy = static_cast<Unit*>(std::malloc(bytes ? bytes : 1));
+    if (bytes) std::memcpy(copy, units, bytes);
     if (isCopy) *isCopy = JNI_TRUE;
     ++jvmOf(env).held;
     return copy;
 }
 
-void JNICALL releaseStringUTFChars(JNIEnv* env, jstring, const char* chars) {
-    std::free(const_cast<char*>(chars));
+template <class Unit>
+void giveBack(JNIEnv* env, const Unit* copy) {
+    std::free(const_cast<Unit*>(copy));
     --jvmOf(env).held;
+}
+
+// The modified UTF-8 comes with its terminator, the units without one.
+const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy) {
+    const FakeString& s = stringOf(string);
+    return s.refuse ? nullptr : handOut(env, s.utf.c_str(), s.utf.size() + 1, isCopy);
+}
+
+void JNICALL releaseStringUTFChars(JNIEnv* env, jstring, const char* chars) {
+    giveBack(env, chars);
 }
 
 jsize JNICALL getStringLength(JNIEnv*, jstring string) {
@@ -39,20 +52,12 @@ jsize JNICALL getStringLength(JNIEnv*, jstring string) {
 }
 
 const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
-    FakeString& s = stringOf(string);
+    const FakeString& s = stringOf(string);
     if (s.refuse) return nullptr;
-    const size_t bytes = s.units.size() * sizeof(jchar);
-    jchar* copy = static_cast<jchar*>(std::malloc(bytes ? bytes : 1));
-    if (bytes) std::memcpy(copy, s.units.data(), bytes);
-    if (isCopy) *isCopy = JNI_TRUE;
-    ++jvmOf(env).held;
-    return copy;
+    return handOut(env, reinterpret_cast<const jchar*>(s.units.data()), s.units.size(), isCopy);
 }
 
-void JNICALL releaseStringChars(JNIEnv* env, jstring, const jchar* chars) {
-    std::free(const_cast<jchar*>(chars));
-    --jvmOf(env).held;
-}
+void JNICALL releaseStringChars(JNIEnv* env, jstring, const jchar* chars) { giveBack(env, chars); }
 
 jstring JNICALL newStringUTF(JNIEnv* env, const char* bytes) {
     jvmOf(env).madeUtf = bytes;
