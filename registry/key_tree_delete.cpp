@@ -6,6 +6,9 @@ namespace duz {
 
 namespace {
 
+LONG deleteNamed(HKEY parent, const char* name) { return os::RegDeleteKeyA(parent, name); }
+LONG deleteNamed(HKEY parent, const WCHAR* name) { return os::RegDeleteKeyW(parent, name); }
+
 // What NtDeleteKey's status is as a Windows result: the refusals the registry gives (a key
 // that still has subkeys, a right that is missing) are 5, as from RegDeleteKeyA; every other
 // failure keeps its own number, which no mapping names.
@@ -35,7 +38,7 @@ LONG deleteCurrent(TreeWalkOf<Char>* walk) {
     Char name[TREE_NAME_CAPACITY<Char> + 1];
     for (DWORD i = 0; i <= TREE_NAME_CAPACITY<Char>; ++i) name[i] = regWalkName(*walk)[i];
     regWalkUp(walk);
-    return regDeleteNamed(regWalkKey(*walk), name);
+    return deleteNamed(regWalkKey(*walk), name);
 }
 
 // Deletes the walk's top, root\path, with its whole subtree, and ends the walk.
@@ -68,7 +71,7 @@ RegStatus deleteWalked(TreeWalkOf<Char>* walk, HKEY root, const Char* path) {
     }
     // The top is deleted by its path from the root, as regDeleteKey does.
     regWalkUp(walk);
-    const RegStatus status = regMapDeletionStatus(regDeleteNamed(root, path));
+    const RegStatus status = regMapDeletionStatus(deleteNamed(root, path));
     regWalkEnd(walk);
     return status;
 }

@@ -48,16 +48,10 @@ template <typename Char>
 RegStatus regResolveAndCreate(const Char* rootName, const Char* subKey, const Char* machine,
                               HKEY* root, HKEY* key, RegStatus (*mapping)(LONG) = regMapStatus);
 
-// The root resolution of regResolveRoot for a UTF-16 root-key name of any of regRootKey's
-// names, connecting through RegConnectRegistryW: 0, 60 or 30.
+// The root resolution of regResolveRoot for a UTF-16 root-key name, which may also be one of
+// the short forms HKLM, HKCU, HKU and HKCR, or HKEY_CURRENT_CONFIG or HKCC (in any ASCII letter
+// case), connecting through RegConnectRegistryW: 0, 60 or 30.
 RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine);
-// The root resolution of each form.
-inline RegStatus regResolveNamed(const char* rootName, HKEY* root, const char* machine) {
-    return regResolveRoot(rootName, root, machine);
-}
-inline RegStatus regResolveNamed(const WCHAR* rootName, HKEY* root, const WCHAR* machine) {
-    return regResolveRootWide(rootName, root, machine);
-}
 
 // Eight bytes with their small ASCII letters made capitals and every other byte as it was.
 // Each byte's low seven bits plus 0x1F reach bit 7 from 'a' on, plus 0x05 from '{' on, and no
@@ -88,13 +82,8 @@ inline bool regSameIgnoringAsciiCase(const char* a, size_t aLength, const char* 
     return true;
 }
 
-// The predefined key that a root-key name of the given length names, and its full name: the
-// four names that the library's routines take (in any ASCII letter case), and with everyName
-// also their short forms HKLM, HKCU, HKU and HKCR and HKEY_CURRENT_CONFIG or HKCC. Null, with
-// *handle not written, for any other name.
-const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle);
-// The full name of the root that a UTF-16 root-key name names ("HKEY_LOCAL_MACHINE" for
-// "hklm"), or null when it names none.
+// The full name of the root that a UTF-16 root-key name of regResolveRootWide names
+// ("HKEY_LOCAL_MACHINE" for "hklm"), or null when it names none.
 const char* regRootNameWide(const WCHAR* rootName);
 
 // The usual mapping, but a missing key or path (2 or 3) is an answer, 0, not a failure: for the
@@ -104,12 +93,6 @@ RegStatus regMapAbsenceAsAnswer(LONG windowsResult);
 RegStatus regMapDeletionStatus(LONG windowsResult);
 // The creation mapping: the usual one, but 2 and 1314 give 29.
 RegStatus regMapCreationStatus(LONG windowsResult);
-
-// Whether data of the registry type is text, which the registry reads up to and counts with
-// a terminator behind it.
-inline bool regIsStringType(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
 
 // The closing rule: closes the key when set, then the connected root when a machine was named
 // and the root is set. Nothing it closes is looked at again.
@@ -206,10 +189,6 @@ inline LONG regOpenNamed(HKEY parent, const char* name, DWORD options, REGSAM ac
 inline LONG regOpenNamed(HKEY parent, const WCHAR* name, DWORD options, REGSAM access,
                          HKEY* key) {
     return os::RegOpenKeyExW(parent, name, options, access, key);
-}
-inline LONG regDeleteNamed(HKEY parent, const char* name) { return os::RegDeleteKeyA(parent, name); }
-inline LONG regDeleteNamed(HKEY parent, const WCHAR* name) {
-    return os::RegDeleteKeyW(parent, name);
 }
 // Reads the key's value name at the index into name, of *length characters; on return *length
 // is the name's length.

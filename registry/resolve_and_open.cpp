@@ -6,6 +6,14 @@ namespace duz {
 
 namespace {
 
+// The root resolution of each form.
+RegStatus resolveNamed(const char* rootName, HKEY* root, const char* machine) {
+    return regResolveRoot(rootName, root, machine);
+}
+RegStatus resolveNamed(const WCHAR* rootName, HKEY* root, const WCHAR* machine) {
+    return regResolveRootWide(rootName, root, machine);
+}
+
 // The key's open or creation, once the root is held: 0 with the key held; otherwise *key
 // null, the connected root closed, and the mapping of the result.
 template <typename Char>
@@ -23,7 +31,7 @@ template <typename Char>
 RegStatus regResolveAndOpen(const Char* rootName, const Char* subKey, REGSAM access,
                             const Char* machine, HKEY* root, HKEY* key,
                             RegStatus (*mapping)(LONG)) {
-    const RegStatus resolved = regResolveNamed(rootName, root, machine);
+    const RegStatus resolved = resolveNamed(rootName, root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
     return keepOrRelease(regOpenNamed(*root, subKey, 0, access, key), machine, *root, key,
                          mapping);
@@ -32,7 +40,7 @@ RegStatus regResolveAndOpen(const Char* rootName, const Char* subKey, REGSAM acc
 template <typename Char>
 RegStatus regResolveAndCreate(const Char* rootName, const Char* subKey, const Char* machine,
                               HKEY* root, HKEY* key, RegStatus (*mapping)(LONG)) {
-    const RegStatus resolved = regResolveNamed(rootName, root, machine);
+    const RegStatus resolved = resolveNamed(rootName, root, machine);
     if (resolved != REG_STATUS_OK) return resolved;
     return keepOrRelease(regCreateWithSettings(*root, subKey, key), machine, *root, key,
                          mapping);

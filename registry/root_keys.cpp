@@ -47,6 +47,17 @@ bool findRoot(const char* rootName, size_t length, bool everyName, RootKey* foun
     return false;
 }
 
+// The predefined key that a root-key name of the given length names, and its full name: the
+// four names that the library's routines take (in any ASCII letter case), and with everyName
+// also their short forms HKLM, HKCU, HKU and HKCR and HKEY_CURRENT_CONFIG or HKCC. Null, with
+// *handle not written, for any other name.
+const char* rootKey(const char* rootName, size_t length, bool everyName, HKEY* handle) {
+    RootKey root{};
+    if (!findRoot(rootName, length, everyName, &root)) return nullptr;
+    *handle = root.handle;
+    return root.name.data();
+}
+
 // The four names that the library's routines take.
 bool findRoot(const char* rootName, RootKey* found) {
     return findRoot(rootName, std::strlen(rootName), false, found);
@@ -100,13 +111,6 @@ size_t asciiRootName(const WCHAR* rootName, char (&ascii)[ROOT_NAME_ROOM]) {
 
 }  // namespace
 
-const char* regRootKey(const char* rootName, size_t length, bool everyName, HKEY* handle) {
-    RootKey root{};
-    if (!findRoot(rootName, length, everyName, &root)) return nullptr;
-    *handle = root.handle;
-    return root.name.data();
-}
-
 bool regKnownRoot(const char* rootName) {
     RootKey root{};
     return findRoot(rootName, &root);
@@ -136,14 +140,14 @@ const char* regRootNameWide(const WCHAR* rootName) {
     char ascii[ROOT_NAME_ROOM];
     const size_t length = asciiRootName(rootName, ascii);
     HKEY handle = nullptr;
-    return length > 0 ? regRootKey(ascii, length, true, &handle) : nullptr;
+    return length > 0 ? rootKey(ascii, length, true, &handle) : nullptr;
 }
 
 RegStatus regResolveRootWide(const WCHAR* rootName, HKEY* root, const WCHAR* machine) {
     char ascii[ROOT_NAME_ROOM];
     const size_t length = asciiRootName(rootName, ascii);
     HKEY predefined = nullptr;
-    if (length == 0 || regRootKey(ascii, length, true, &predefined) == nullptr)
+    if (length == 0 || rootKey(ascii, length, true, &predefined) == nullptr)
         return REG_STATUS_INVALID_KEY;
     return connectRoot(predefined, machine, root);
 }

@@ -6,9 +6,19 @@
 
 namespace duz {
 
+namespace {
+
+// Whether data of the registry type is text, which the registry reads up to and counts with
+// a terminator behind it.
+bool isStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+}  // namespace
+
 LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount) {
-    if (!regIsStringType(type) || byteCount == 0 || data[byteCount - 1] == 0)
+    if (!isStringType(type) || byteCount == 0 || data[byteCount - 1] == 0)
         return os::RegSetValueExA(key, valueName, 0, type, data, byteCount);
     BYTE* block = static_cast<BYTE*>(os::malloc(static_cast<size_t>(byteCount) + 1));
     if (block == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
@@ -21,7 +31,7 @@ LONG regWriteValue(HKEY key, const char* valueName, DWORD type, const BYTE* data
 
 LONG regWriteValue(HKEY key, const WCHAR* valueName, DWORD type, const BYTE* data,
                    DWORD byteCount) {
-    if (!regIsStringType(type) || byteCount == 0)
+    if (!isStringType(type) || byteCount == 0)
         return os::RegSetValueExW(key, valueName, 0, type, data, byteCount);
     constexpr size_t GUARD = sizeof(WCHAR);
     const size_t blockSize = GUARD + byteCount + 1 + GUARD;

@@ -2,8 +2,8 @@
 // machine names in UTF-16 (zero-terminated), through the registry's wide functions, so any
 // text reads back as it was written whatever the ANSI code page. They keep the library's rules
 // (root resolution, one connection per call, the closing rule, the usual mapping) with these
-// differences: root names also in their short forms and HKEY_CURRENT_CONFIG (regRootKey);
-// values of any size; a value that the key does not hold gives REG_STATUS_VALUE_NOT_FOUND.
+// differences: root names also in their short forms and HKEY_CURRENT_CONFIG
+// (regResolveRootWide); values of any size; a value that the key does not hold gives REG_STATUS_VALUE_NOT_FOUND.
 // The machine name is null for the local registry. Not part of the installed library.
 #pragma once
 

@@ -4,12 +4,6 @@
 
 namespace duz {
 
-size_t regWideLength(const WCHAR* text) {
-    size_t length = 0;
-    while (text[length] != 0) ++length;
-    return length;
-}
-
 bool regAppendWide(WideNames* names, const WCHAR* units, size_t count) {
     if (names->length + count > names->capacity) {
         size_t capacity = names->capacity > 0 ? names->capacity : 256;
@@ -66,7 +60,8 @@ bool regIsRootPathWide(const WCHAR* path) {
 }
 
 size_t regTrimmedLength(const WCHAR* path) {
-    size_t length = regWideLength(path);
+    size_t length = 0;
+    while (path[length] != 0) ++length;
     while (length > 0 && path[length - 1] == '\\') --length;
     return length;
 }

@@ -5,9 +5,6 @@
 
 namespace duz {
 
-// The length of a zero-terminated UTF-16 text, in units.
-size_t regWideLength(const WCHAR* text);
-
 // Appends the units (no terminator) to the names' block, growing it; false when no memory
 // was left, with the block as it was.
 bool regAppendWide(WideNames* names, const WCHAR* units, size_t count);

@@ -1,6 +1,7 @@
 // Deleting, copying and replacing whole trees in UTF-16 through the walk, the check, the copy
-// and the deletion that the byte-form routines use: one key at a time and without recursion, so that no depth of
-// the registry's can exhaust the stack, and never through a registry link below the key named.
+// and the deletion that the byte-form routines use: one key at a time and without recursion,
+// so that no depth of the registry's can exhaust the stack, and never through a registry link
+// below the key named.
 #include "wide_steps.h"
 
 namespace duz {
@@ -11,8 +12,9 @@ constexpr WCHAR BACKSLASH = '\\';
 
 // One of the tree steps that read value names (the check before a copy, the copy), given a
 // buffer for the longest name: 29 when it cannot be allocated.
-RegStatus withNameRoom(RegStatus (*step)(HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
-                                         const WCHAR* destPath, WCHAR* name, DWORD room),
+RegStatus withNameRoom(RegStatus (*step)(HKEY sourceRoot, const WCHAR* sourcePath,
+                                         HKEY destRoot, const WCHAR* destPath, WCHAR* name,
+                                         DWORD room),
                        HKEY sourceRoot, const WCHAR* sourcePath, HKEY destRoot,
                        const WCHAR* destPath) {
     auto* name = static_cast<WCHAR*>(os::malloc(REG_VALUE_NAME_ROOM * sizeof(WCHAR)));

@@ -36,15 +36,19 @@ c_names=$(grep -v '^_Z' <<<"$symbols")
 # A mangled name, past a vtable, typeinfo, guard variable or function-local prefix, begins
 # with its outermost scope: duz, std (St, or Sa, Sb, Ss for its allocator and strings),
 # __gnu_cxx, __gnu_pbds or JNIEnv_.
-cpp_names=$(grep '^_Z' <<<"$symbols" |
-            grep -v -E '^_Z(T[VIST]|GV)?Z?N?[KVr]*(3duz|St|S[abs]|9__gnu_cxx|10__gnu_pbds|7JNIEnv_)')
+scopes='3duz|St|S[abs]|9__gnu_cxx|10__gnu_pbds|7JNIEnv_'
+cpp_names=$(grep '^_Z' <<<"$symbols" | grep -v -E "^_Z(T[VIST]|GV)?Z?N?[KVr]*($scopes)")
 status=0
 if [ "$c_names" != "$declared" ]; then
     echo "C names defined (>) differ from those declared in ${declared_files[*]} (<):"
     diff <(echo "$declared") <(echo "$c_names") | grep '^[<>]'
     status=1
 fi
-[ -z "$cpp_names" ] || { echo "C++ names outside the project's namespace:"; echo "$cpp_names"; status=1; }
-[ $status -eq 0 ] &&
-    echo "$(wc -l <<<"$symbols") defined names: the $(wc -l <<<"$declared") declared, the rest in duz or the C++ library"
+if [ -n "$cpp_names" ]; then
+    echo "C++ names outside the project's namespace:"
+    echo "$cpp_names"
+    status=1
+fi
+[ $status -eq 0 ] && echo "$(wc -l <<<"$symbols") defined names: the $(wc -l <<<"$declared")" \
+    "declared, the rest in duz or the C++ library"
 exit $status
