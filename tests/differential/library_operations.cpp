@@ -53,12 +53,20 @@ using TwoKeyRoutine = RegStatus (*)(const char* sourceRoot, const char* sourcePa
 using ListRoutine = RegStatus (*)(const char* root, const char* path, char*** names,
                                   int32_t* count, const char* machine);
 
-void onOneKey(Run& run, const char* routineName, OneKeyRoutine routine) {
+// Begins the operation's record, draws the key it works on and takes the step on it.
+template <class Step>
+void onDrawnKey(Run& run, const char* routineName, Step step) {
     run.out.begin(run.index, routineName);
     std::string root, path;
     drawKey(run, root, path, "root");
-    run.out.number("rc", routine(root.c_str(), path.c_str(), nullptr));
+    step(root.c_str(), path.c_str());
     run.out.end();
+}
+
+void onOneKey(Run& run, const char* routineName, OneKeyRoutine routine) {
+    onDrawnKey(run, routineName, [&](const char* root, const char* path) {
+        run.out.number("rc", routine(root, path, nullptr));
+    });
 }
 
 void onTwoKeys(Run& run, const char* routineName, TwoKeyRoutine routine) {
@@ -72,110 +80,97 @@ void onTwoKeys(Run& run, const char* routineName, TwoKeyRoutine routine) {
 }
 
 void listNames(Run& run, const char* routineName, ListRoutine routine, bool subKeys) {
-    run.out.begin(run.index, routineName);
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    char** names = nullptr;
-    int32_t count = -7;
-    const RegStatus status = routine(root.c_str(), path.c_str(), &names, &count, nullptr);
-    showList(run, status, names, count, subKeys);
-    run.out.end();
+    onDrawnKey(run, routineName, [&](const char* root, const char* path) {
+        char** names = nullptr;
+        int32_t count = -7;
+        const RegStatus status = routine(root, path, &names, &count, nullptr);
+        showList(run, status, names, count, subKeys);
+    });
 }
 
 }  // namespace
 
 void libSetValueBytes(Run& run) {
-    run.out.begin(run.index, "regSetValueBytes");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    const DWORD type = drawType(run.prng);
-    const std::vector<BYTE> data = drawData(run.prng, type);
-    const int32_t size = static_cast<int32_t>(data.size() - 1);
-    run.out.number("type", type);
-    run.out.number("size", size);
-    run.out.number("next", data.back());
-    run.out.number("rc", regSetValueBytes(root.c_str(), path.c_str(), name.c_str(), data.data(),
-                                          size, static_cast<int32_t>(type), nullptr));
-    run.out.end();
+    onDrawnKey(run, "regSetValueBytes", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        const DWORD type = drawType(run.prng);
+        const std::vector<BYTE> data = drawData(run.prng, type);
+        const int32_t size = static_cast<int32_t>(data.size() - 1);
+        run.out.number("type", type);
+        run.out.number("size", size);
+        run.out.number("next", data.back());
+        run.out.number("rc", regSetValueBytes(root, path, name.c_str(), data.data(),
+                                              size, static_cast<int32_t>(type), nullptr));
+    });
 }
 
 void libSetValueOfKind(Run& run) {
-    run.out.begin(run.index, "regSetValueOfKind");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    static const ValueKind kinds[] = {VALUE_KIND_STRING, VALUE_KIND_STRING, VALUE_KIND_NUMBER,
-                                      VALUE_KIND_MULTI_STRING, 5, -1};
-    const ValueKind kind = kinds[run.prng.below(sizeof kinds / sizeof kinds[0])];
-    static const DWORD types[] = {REG_SZ, REG_SZ, REG_DWORD, REG_MULTI_SZ, REG_BINARY, REG_BINARY};
-    std::vector<BYTE> data = drawData(run.prng, types[run.prng.below(6)]);
-    // A string is read up to its first zero byte: the vector ends in one.
-    if (kind == VALUE_KIND_STRING) data.back() = 0;
-    const int32_t size = static_cast<int32_t>(data.size() - 1);
-    const int32_t expandable = static_cast<int32_t>(run.prng.below(2));
-    run.out.number("kind", kind);
-    run.out.number("size", size);
-    run.out.number("expandable", expandable);
-    run.out.number("rc", regSetValueOfKind(root.c_str(), path.c_str(), name.c_str(), data.data(),
-                                           kind, size, expandable, nullptr));
-    run.out.end();
+    onDrawnKey(run, "regSetValueOfKind", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        static const ValueKind kinds[] = {VALUE_KIND_STRING, VALUE_KIND_STRING, VALUE_KIND_NUMBER,
+                                          VALUE_KIND_MULTI_STRING, 5, -1};
+        const ValueKind kind = kinds[run.prng.below(sizeof kinds / sizeof kinds[0])];
+        static const DWORD types[] = {REG_SZ,       REG_SZ,     REG_DWORD,
+                                      REG_MULTI_SZ, REG_BINARY, REG_BINARY};
+        std::vector<BYTE> data = drawData(run.prng, types[run.prng.below(6)]);
+        // A string is read up to its first zero byte: the vector ends in one.
+        if (kind == VALUE_KIND_STRING) data.back() = 0;
+        const int32_t size = static_cast<int32_t>(data.size() - 1);
+        const int32_t expandable = static_cast<int32_t>(run.prng.below(2));
+        run.out.number("kind", kind);
+        run.out.number("size", size);
+        run.out.number("expandable", expandable);
+        run.out.number("rc", regSetValueOfKind(root, path, name.c_str(), data.data(),
+                                               kind, size, expandable, nullptr));
+    });
 }
 
 void libSetExpandString(Run& run) {
-    run.out.begin(run.index, "regSetExpandString");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    std::vector<BYTE> data = drawData(run.prng, REG_SZ);
-    data.back() = 0;
-    run.out.number("length", static_cast<int64_t>(std::strlen(reinterpret_cast<char*>(data.data()))));
-    run.out.number("rc", regSetExpandString(root.c_str(), path.c_str(), name.c_str(),
-                                            reinterpret_cast<char*>(data.data()), nullptr));
-    run.out.end();
+    onDrawnKey(run, "regSetExpandString", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        std::vector<BYTE> data = drawData(run.prng, REG_SZ);
+        data.back() = 0;
+        const char* text = reinterpret_cast<const char*>(data.data());
+        run.out.number("length", static_cast<int64_t>(std::strlen(text)));
+        run.out.number("rc", regSetExpandString(root, path, name.c_str(), text, nullptr));
+    });
 }
 
 void libGetValue(Run& run) {
-    run.out.begin(run.index, "regGetValue");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
-    run.out.number("rc", regGetValue(root.c_str(), path.c_str(), name.c_str(),
-                                     reinterpret_cast<char*>(buffer.data()), nullptr));
-    run.out.hex("buffer", buffer.data(), buffer.size());
-    run.out.end();
+    onDrawnKey(run, "regGetValue", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
+        run.out.number("rc", regGetValue(root, path, name.c_str(),
+                                         reinterpret_cast<char*>(buffer.data()), nullptr));
+        run.out.hex("buffer", buffer.data(), buffer.size());
+    });
 }
 
 void libGetValueOfKind(Run& run) {
-    run.out.begin(run.index, "regGetValueOfKind");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
-    ValueKind kind = static_cast<ValueKind>(OUTPUT_SENTINEL);
-    uint32_t byteCount = OUTPUT_SENTINEL;
-    int32_t expandable = static_cast<int32_t>(OUTPUT_SENTINEL);
-    run.out.number("rc", regGetValueOfKind(root.c_str(), path.c_str(), name.c_str(),
-                                           reinterpret_cast<char*>(buffer.data()), &kind,
-                                           &byteCount, &expandable, nullptr));
-    run.out.number("kind", kind);
-    run.out.number("byteCount", byteCount);
-    run.out.number("expandable", expandable);
-    run.out.hex("buffer", buffer.data(), buffer.size());
-    run.out.end();
+    onDrawnKey(run, "regGetValueOfKind", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        std::vector<BYTE> buffer = guardedBuffer(REG_VALUE_BUFFER_SIZE);
+        ValueKind kind = static_cast<ValueKind>(OUTPUT_SENTINEL);
+        uint32_t byteCount = OUTPUT_SENTINEL;
+        int32_t expandable = static_cast<int32_t>(OUTPUT_SENTINEL);
+        run.out.number("rc", regGetValueOfKind(root, path, name.c_str(),
+                                               reinterpret_cast<char*>(buffer.data()), &kind,
+                                               &byteCount, &expandable, nullptr));
+        run.out.number("kind", kind);
+        run.out.number("byteCount", byteCount);
+        run.out.number("expandable", expandable);
+        run.out.hex("buffer", buffer.data(), buffer.size());
+    });
 }
 
 void libCreateKey(Run& run) { onOneKey(run, "regCreateKey", regCreateKey); }
 
 void libKeyExists(Run& run) {
-    run.out.begin(run.index, "regKeyExists");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    int32_t exists = static_cast<int32_t>(OUTPUT_SENTINEL);
-    run.out.number("rc", regKeyExists(root.c_str(), path.c_str(), &exists, nullptr));
-    run.out.number("exists", exists);
-    run.out.end();
+    onDrawnKey(run, "regKeyExists", [&](const char* root, const char* path) {
+        int32_t exists = static_cast<int32_t>(OUTPUT_SENTINEL);
+        run.out.number("rc", regKeyExists(root, path, &exists, nullptr));
+        run.out.number("exists", exists);
+    });
 }
 
 void libDeleteKey(Run& run) { onOneKey(run, "regDeleteKey", regDeleteKey); }
@@ -183,12 +178,10 @@ void libDeleteKey(Run& run) { onOneKey(run, "regDeleteKey", regDeleteKey); }
 void libDeleteEmptyKey(Run& run) { onOneKey(run, "regDeleteEmptyKey", regDeleteEmptyKey); }
 
 void libDeleteValue(Run& run) {
-    run.out.begin(run.index, "regDeleteValue");
-    std::string root, path;
-    drawKey(run, root, path, "root");
-    const std::string name = drawName(run);
-    run.out.number("rc", regDeleteValue(root.c_str(), path.c_str(), name.c_str(), nullptr));
-    run.out.end();
+    onDrawnKey(run, "regDeleteValue", [&](const char* root, const char* path) {
+        const std::string name = drawName(run);
+        run.out.number("rc", regDeleteValue(root, path, name.c_str(), nullptr));
+    });
 }
 
 void libListSubKeys(Run& run) { listNames(run, "regListSubKeys", regListSubKeys, true); }
