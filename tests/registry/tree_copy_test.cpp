@@ -1,6 +1,7 @@
 // regCopyTree: a faithful copy of every value and key, and what a failing step leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,37 @@ TEST(TreeCopy, RemoteCopyClosesEveryConnection) {
     EXPECT_GT(duzFaultCallCount(DUZ_RegConnectRegistryA), 0);
     EXPECT_NOTHING_HELD();
     expectSameTree(key.below("src"), key.below("dst"));
+}
+
+// The copy connects once for each root of each of its steps; whichever connection fails, the
+// result is 30, nothing is written, and every handle handed out is closed once and nothing
+// else is: not the predefined root that a failed connection leaves in place of the connected
+// one (the stand-in's connections have the predefined roots' values, so the closes are
+// counted).
+TEST(TreeCopy, AFailedConnectionAtAnyStepGives30AndClosesOnlyConnections) {
+    TestKey key;
+    setValue(TestKey::root(), key.below("src\\child"), "v", REG_SZ, textBytes("1"));
+    const std::string machine = localMachineName();
+    duzFaultReset();
+    ASSERT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_OK);
+    const int connections = duzFaultCallCount(DUZ_RegConnectRegistryA);
+    deleteKeyTree(TestKey::root(), key.below("dst"));
+    for (int nth = 1; nth <= connections; ++nth) {
+        SCOPED_TRACE("connection " + std::to_string(nth) + " of " + std::to_string(connections));
+        duzFaultReset();
+        duzFaultFail(DUZ_RegConnectRegistryA, nth, ERROR_BAD_NETPATH, 0);
+        EXPECT_EQ(copy(key, "src", "dst", machine.c_str()), REG_STATUS_NODE_UNREACHABLE);
+        EXPECT_NOTHING_HELD();
+        const auto succeeded = [](DuzOsCall call) {
+            const std::vector<OsCallRecord> calls = duzFaultCallsOf(call);
+            return std::count_if(calls.begin(), calls.end(),
+                                 [](const OsCallRecord& r) { return r.result == ERROR_SUCCESS; });
+        };
+        EXPECT_EQ(duzFaultCallsOf(DUZ_RegCloseKey).size(),
+                  succeeded(DUZ_RegConnectRegistryA) + succeeded(DUZ_RegOpenKeyExA) +
+                      succeeded(DUZ_RegCreateKeyExA));
+        EXPECT_FALSE(keyExists(TestKey::root(), key.below("dst")));
+    }
 }
 
 TEST(TreeCopy, MissingSourceCreatesNothing) {
