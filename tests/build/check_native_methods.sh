@@ -15,11 +15,11 @@ declare -A places=(
   [java/vormak/kelbry/zud/zudl/Duz64Izu221.java]=$(grep -oP 'findStatic\(natives, "\K\w+' java/vormak/kelbry/zud/zudl/Duz64Izu221.java | names)
   [bridge/native_methods.h]=$(grep -oP "$prefix\K\w+(?=\()" bridge/native_methods.h | names)
   [tests/build/expected_exports.txt]=$(grep -oP "^$prefix\K\w+" tests/build/expected_exports.txt | names)
-  [tests/bridge/bridge_library.cpp]=$(grep -oP "\"$prefix\K\w+" tests/bridge/bridge_library.cpp | names)
-  [tests/bridge/bridge_library.h]=$(grep -oP "decltype\(&$prefix\K\w+" tests/bridge/bridge_library.h | names)
+  [tests/support/bridge_library.cpp]=$(grep -oP "\"$prefix\K\w+" tests/support/bridge_library.cpp | names)
+  [tests/support/bridge_library.h]=$(grep -oP "decltype\(&$prefix\K\w+" tests/support/bridge_library.h | names)
   # The methods that take strings are called from the table, the others by the unload test.
-  [tests/bridge/native_method_calls.cpp with callEachMethod]=$(
-    { grep -oP '\blib\.\K\w+(?=\()' tests/bridge/native_method_calls.cpp
+  [tests/support/native_method_calls.cpp with callEachMethod]=$(
+    { grep -oP '\blib\.\K\w+(?=\()' tests/support/native_method_calls.cpp
       awk '/^std::string callEachMethod\(/ {inside = 1} inside {print} inside && /^}/ {exit}' \
         tests/unload/library_unload_test.cpp | grep -oP '\blib\.\K\w+(?=\()'; } | names)
   [README.md]=$(awk '/^### The native class/ {inside = 1; next} /^###/ {inside = 0} inside' README.md |

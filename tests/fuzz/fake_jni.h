@@ -1,7 +1,7 @@
 // A JNI environment of our own, enough for the bridge's string hand-over: Java strings are
 // plain records, every string handed out is an exact-size heap copy (so ASan sees a read past
 // it), and the environment counts what is held and records the exception thrown. The fuzzers
-// keep this one rather than the bridge tests' FakeJvm (tests/bridge/fake_jvm.h), which records
+// keep this one rather than the bridge tests' FakeJvm (tests/support/fake_jvm.h), which records
 // every call for the tests to read back: over millions of runs that record grows without end
 // and slows each run, while a fuzzer needs only the counts here.
 #pragma once
