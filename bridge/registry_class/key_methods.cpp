@@ -23,12 +23,7 @@ DUZ_REGISTRY_NATIVE(void, createKey)(JNIEnv* env, jclass, jstring machine, jstri
 
 DUZ_REGISTRY_NATIVE(jstring, subKeys)(JNIEnv* env, jclass, jstring machine, jstring root,
                                       jstring path) {
-    RegistryCall call;
-    if (!takeKeyCall(env, &call, machine, root, path)) return nullptr;
-    WideNames names{};
-    const RegStatus status =
-        regListSubKeysWide(callRoot(call), callPath(call), &names, callMachine(call));
-    return finishCall(env, &call, status) ? newNamesString(env, &names) : nullptr;
+    return listNames(env, machine, root, path, regListSubKeysWide);
 }
 
 DUZ_REGISTRY_NATIVE(void, deleteKey)(JNIEnv* env, jclass, jstring machine, jstring root,

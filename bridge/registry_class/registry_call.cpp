@@ -92,10 +92,16 @@ jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count) {
     return array;
 }
 
-jstring newNamesString(JNIEnv* env, WideNames* names) {
-    jstring string = env->NewString(reinterpret_cast<const jchar*>(names->units),
-                                    static_cast<jsize>(names->length));
-    regFreeWideNames(names);
+jstring listNames(JNIEnv* env, jstring machine, jstring root, jstring path,
+                  WideNameListing listing) {
+    RegistryCall call;
+    if (!takeKeyCall(env, &call, machine, root, path)) return nullptr;
+    WideNames names{};
+    const RegStatus status = listing(callRoot(call), callPath(call), &names, callMachine(call));
+    if (!finishCall(env, &call, status)) return nullptr;
+    jstring string = env->NewString(reinterpret_cast<const jchar*>(names.units),
+                                    static_cast<jsize>(names.length));
+    regFreeWideNames(&names);
     return string;
 }
 

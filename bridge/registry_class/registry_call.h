@@ -45,7 +45,13 @@ bool takeBytes(JNIEnv* env, jbyteArray array, const char* name, BYTE** bytes, DW
 // could not be made, or OutOfMemoryError for more bytes than a Java array holds.
 jbyteArray newByteArray(JNIEnv* env, BYTE* bytes, DWORD count);
 
-// A Java string of the names, which are freed.
-jstring newNamesString(JNIEnv* env, WideNames* names);
+// A listing of a key's names through one wide routine, of subkeys or of values.
+using WideNameListing = RegStatus (*)(const WCHAR* rootName, const WCHAR* path, WideNames* names,
+                                      const WCHAR* machine);
+
+// Takes the key's strings, lists its names and reports: the names as one Java string, or null
+// with RegistryException or the JVM's error pending. The names are freed either way.
+jstring listNames(JNIEnv* env, jstring machine, jstring root, jstring path,
+                  WideNameListing listing);
 
 }  // namespace duz

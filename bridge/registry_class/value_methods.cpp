@@ -7,12 +7,7 @@ using namespace duz;
 
 DUZ_REGISTRY_NATIVE(jstring, valueNames)(JNIEnv* env, jclass, jstring machine, jstring root,
                                          jstring path) {
-    RegistryCall call;
-    if (!takeKeyCall(env, &call, machine, root, path)) return nullptr;
-    WideNames names{};
-    const RegStatus status =
-        regListValueNamesWide(callRoot(call), callPath(call), &names, callMachine(call));
-    return finishCall(env, &call, status) ? newNamesString(env, &names) : nullptr;
+    return listNames(env, machine, root, path, regListValueNamesWide);
 }
 
 DUZ_REGISTRY_NATIVE(jboolean, valueExists)(JNIEnv* env, jclass, jstring machine, jstring root,
